@@ -1,0 +1,40 @@
+// Memory manager: aligned allocation, per-thread buffer pool, statistics, high-bandwidth and
+// executable memory, thread registry.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include "service/export.h"
+
+QOR_INTERNAL void *qor_serv_malloc(uint64_t size, int alignment);
+QOR_INTERNAL void *qor_serv_calloc(uint64_t count, uint64_t size, int alignment);
+QOR_INTERNAL void *qor_serv_realloc(void *block, uint64_t size);
+QOR_INTERNAL void qor_serv_free(void *block);
+
+QOR_INTERNAL void *qor_serv_allocate(uint64_t size, int alignment);
+QOR_INTERNAL void qor_serv_deallocate(void *block);
+QOR_API void qor_serv_free_buffers(void);
+QOR_API void qor_serv_thread_free_buffers(void);
+QOR_INTERNAL int qor_serv_get_fast_mm_status(void);
+QOR_API int qor_serv_disable_fast_mm(void);
+QOR_API void *qor_serv_iface_allocate(uint64_t size, int alignment);
+QOR_API void qor_serv_iface_deallocate(void *block);
+
+QOR_API int64_t qor_serv_mem_stat(int *blocks);
+QOR_API int64_t qor_serv_peak_mem_usage(int mode);
+
+QOR_API int qor_serv_set_memory_limit(int type, uint64_t limit_mb);
+QOR_INTERNAL int64_t qor_serv_check_fast_memory_size(void);
+QOR_INTERNAL void *qor_serv_jit_alloc(uint64_t size);
+QOR_INTERNAL int qor_serv_jit_set_exec(void *mapping, uint64_t length, int flag);
+QOR_INTERNAL void qor_serv_jit_free(void *mapping, uint64_t size);
+QOR_API void qor_serv_dyr_register_memory(void);
+
+// Test seam: makes every raw allocation of the memory manager fail while set (internal).
+QOR_INTERNAL void qor_serv_test_fail_allocations(int fail);
+
+// Public spellings of the aligned allocator (qor_malloc_, QOR_MALLOC, qor_free_, QOR_FREE are
+// aliases of qor_malloc and qor_free).
+QOR_API void *qor_malloc(const uint64_t *size, const int *alignment);
+QOR_API void *QOR_malloc(uint64_t size, int alignment);
+QOR_API void qor_free(void **block);
+QOR_API void QOR_free(void *block);
