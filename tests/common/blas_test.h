@@ -65,9 +65,8 @@ template <typename T> struct buffer {
   void reset(size_t n, size_t offset) {
     free(raw);
     count = n;
-    size_t bytes = n * sizeof(T) + 16 + offset;
-    raw = (unsigned char *)aligned_alloc(16, (bytes + 15) / 16 * 16);
-    // Place the data so that it ends at the end of the allocation's used part.
+    // malloc returns 16-byte aligned blocks on x86-64; the block is exactly offset + data long.
+    raw = (unsigned char *)malloc(offset + (n ? n : 1) * sizeof(T));
     data = (T *)(raw + offset);
   }
   T &operator[](size_t i) { return data[i]; }
