@@ -6,6 +6,15 @@
 // Message streams of qor_serv_print and qor_serv_format_print.
 enum { QOR_STDOUT = 0, QOR_STDERR = 1 };
 
+// The built-in message table: record k holds message id k.
+enum { QOR_MSG_COUNT = 1416 };
+typedef struct qor_msg_record {
+  int id;
+  int kind;  // 1 plain text, 2 warning or success note, 4 error
+  const char *text;
+} qor_msg_record;
+QOR_INTERNAL const qor_msg_record qor_msgtab[QOR_MSG_COUNT];
+
 QOR_INTERNAL void qor_serv_set_envmode_variable(int mode);
 QOR_INTERNAL int qor_serv_get_envmode_variable(void);
 QOR_INTERNAL int qor_serv_getenv(const char *name, char *buffer, int size);

@@ -21,6 +21,7 @@ enum { QOR_STR_MAX = 4096 };
 
 typedef void (*qor_constraint_handler)(const char *msg, void *ptr, int code);
 
+QOR_INTERNAL void qor_serv_ignore_handler_s(const char *msg, void *ptr, int code);
 QOR_INTERNAL qor_constraint_handler qor_serv_set_str_constraint_handler_s(qor_constraint_handler h);
 QOR_INTERNAL qor_constraint_handler qor_serv_set_mem_constraint_handler_s(qor_constraint_handler h);
 QOR_INTERNAL void qor_serv_invoke_safe_str_constraint_handler(const char *msg, void *ptr, int code);
