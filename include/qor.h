@@ -13,6 +13,8 @@ extern "C" {
 /* ---- version ---- */
 void qor_get_version(QORVersion *version);
 void QOR_Get_Version(QORVersion *version);
+void qor_get_version_(QORVersion *version);
+void QOR_GET_VERSION(QORVersion *version);
 void QOR_Get_Version_String(char *buffer, int length);
 
 /* ---- aligned memory ---- */
