@@ -7,6 +7,8 @@ typedef int (*qor_exit_handler)(int);
 typedef int (*qor_progress_fn)(int *thread, int *step, char *stage, int stage_len);
 
 QOR_API void qor_serv_finalize(void);
+// Registration returns 0; a full registry calls qor_serv_exit(3) and, should a host exit handler
+// return, drops the registration and returns -1.
 QOR_INTERNAL int qor_serv_zide_register_cleanup(qor_cleanup_fn fn, void *arg);
 QOR_INTERNAL void qor_serv_zide_cleanup(void);
 QOR_INTERNAL int qor_serv_thr_register_cleanup(qor_cleanup_fn fn, void *arg);
