@@ -32,7 +32,7 @@ QOR_INTERNAL int qor_serv_cpuisitbarcelona(void);
 QOR_INTERNAL int qor_serv_get_microarchitecture(void);
 
 // Class detection and instruction-set caps.
-QOR_EXTERN_C int QOR_Detect_Cpu_Global_Lock;
+QOR_EXTERN_C QOR_VISIBLE int QOR_Detect_Cpu_Global_Lock;
 QOR_API int qor_serv_cpu_detect(void);
 QOR_API int qor_serv_zek_cpu_detect(void);
 QOR_API int qor_serv_get_cpu_type(int fresh);
