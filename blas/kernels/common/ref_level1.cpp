@@ -1,0 +1,299 @@
+// Level-1 kernels: vector updates, copies, rotations, dot products, sums, norms, index searches.
+#include "blas/kernels/common/ref_common.h"
+
+QOR_CLASS_BEGIN
+
+template <class T> static void axpy(qor_int n, T alpha, const T *x, qor_int incx, T *y, qor_int incy) {
+  if (n <= 0 || is_zero(alpha)) return;
+  vec<const T> vx = vec_of(x, n, incx);
+  vec<T> vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) vy[k] = add(vy[k], mul(alpha, vx[k]));
+}
+
+// y := alpha*x + beta*y; beta = 0 does not read y.
+template <class T>
+static void axpby(qor_int n, T alpha, const T *x, qor_int incx, T beta, T *y, qor_int incy) {
+  if (n <= 0 || (is_zero(alpha) && is_one(beta))) return;
+  vec<const T> vx = vec_of(x, n, incx);
+  vec<T> vy = vec_of(y, n, incy);
+  if (is_zero(beta)) {
+    for (qor_int k = 0; k < n; k++) vy[k] = mul(alpha, vx[k]);
+  } else {
+    for (qor_int k = 0; k < n; k++) vy[k] = add(mul(alpha, vx[k]), mul(beta, vy[k]));
+  }
+}
+
+template <class T> static void copy(qor_int n, const T *x, qor_int incx, T *y, qor_int incy) {
+  if (n <= 0) return;
+  vec<const T> vx = vec_of(x, n, incx);
+  vec<T> vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) vy[k] = vx[k];
+}
+
+template <class T> static void swap(qor_int n, T *x, qor_int incx, T *y, qor_int incy) {
+  if (n <= 0) return;
+  vec<T> vx = vec_of(x, n, incx), vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) {
+    T t = vx[k];
+    vx[k] = vy[k];
+    vy[k] = t;
+  }
+}
+
+// x := alpha*x with alpha of the element's type or of its real type (csscal, zdscal).
+template <class T, class S> static void scal(qor_int n, S alpha, T *x, qor_int incx) {
+  if (n <= 0) return;
+  vec<T> vx = vec_of(x, n, incx);
+  for (qor_int k = 0; k < n; k++) vx[k] = scl(alpha, vx[k]);
+}
+
+// Plane rotation with real c and s, applied to every real component.
+template <class T>
+static void rot(qor_int n, T *x, qor_int incx, T *y, qor_int incy, real_t<T> c, real_t<T> s) {
+  if (n <= 0) return;
+  vec<T> vx = vec_of(x, n, incx), vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) {
+    T xk = vx[k], yk = vy[k];
+    vx[k] = add(smul(c, xk), smul(s, yk));
+    vy[k] = sub(smul(c, yk), smul(s, xk));
+  }
+}
+
+// Modified rotation; param = (flag, h11, h21, h12, h22), flag -2 the identity, -1 the full
+// matrix, 0 and any other value the two forms with implied unit entries.
+template <class R> static void rotm(qor_int n, R *x, qor_int incx, R *y, qor_int incy, const R *param) {
+  R flag = param[0];
+  if (n <= 0 || flag + 2 == 0) return;
+  R h11 = param[1], h21 = param[2], h12 = param[3], h22 = param[4];
+  vec<R> vx = vec_of(x, n, incx), vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) {
+    R w = vx[k], z = vy[k];
+    if (flag < 0) {
+      vx[k] = w * h11 + z * h12;
+      vy[k] = w * h21 + z * h22;
+    } else if (flag == 0) {
+      vx[k] = w + z * h12;
+      vy[k] = w * h21 + z;
+    } else {
+      vx[k] = w * h11 + z;
+      vy[k] = -w + h22 * z;
+    }
+  }
+}
+
+// Dot product accumulated in A, starting from init.
+template <class A, class T>
+static A dot(qor_int n, A init, const T *x, qor_int incx, const T *y, qor_int incy) {
+  A sum = init;
+  if (n <= 0) return sum;
+  vec<const T> vx = vec_of(x, n, incx), vy = vec_of(y, n, incy);
+  for (qor_int k = 0; k < n; k++) sum += (A)vx[k] * (A)vy[k];
+  return sum;
+}
+
+template <class T> static real_t<T> asum(qor_int n, const T *x, qor_int incx) {
+  real_t<T> sum = 0;
+  if (n <= 0) return sum;
+  vec<const T> vx = vec_of(x, n, incx);
+  for (qor_int k = 0; k < n; k++) sum += abs1(vx[k]);
+  return sum;
+}
+
+// Thresholds of the three-accumulator norm: squares of values between tsml and tbig neither
+// overflow nor underflow; smaller values are scaled up by ssml, larger ones down by sbig.
+template <class R> struct nrm2_consts;
+template <> struct nrm2_consts<float> {
+  static constexpr float tsml = 0x1p-63f, tbig = 0x1p52f, ssml = 0x1p75f, sbig = 0x1p-76f;
+};
+template <> struct nrm2_consts<double> {
+  static constexpr double tsml = 0x1p-511, tbig = 0x1p486, ssml = 0x1p537, sbig = 0x1p-538;
+};
+
+template <class R> struct nrm2_acc {
+  R asml, amed, abig;
+  bool notbig;
+};
+template <class R> static inline void nrm2_add(nrm2_acc<R> &a, R v) {
+  typedef nrm2_consts<R> K;
+  R ax = rabs(v);
+  if (ax > K::tbig) {
+    R t = ax * K::sbig;
+    a.abig += t * t;
+    a.notbig = false;
+  } else if (ax < K::tsml) {
+    if (a.notbig) {
+      R t = ax * K::ssml;
+      a.asml += t * t;
+    }
+  } else {
+    a.amed += ax * ax;
+  }
+}
+
+// Euclidean norm over every real component. A NaN gives NaN, an infinity without NaN +Inf.
+template <class T> static real_t<T> nrm2(qor_int n, const T *x, qor_int incx) {
+  typedef real_t<T> R;
+  typedef nrm2_consts<R> K;
+  if (n <= 0) return 0;
+  nrm2_acc<R> a = {0, 0, 0, true};
+  vec<const T> vx = vec_of(x, n, incx);
+  for (qor_int k = 0; k < n; k++) {
+    nrm2_add(a, re(vx[k]));
+    if constexpr (is_complex_v<T>) nrm2_add(a, im(vx[k]));
+  }
+  R scale, sumsq;
+  if (a.abig > 0) {
+    if (a.amed > 0 || a.amed != a.amed) a.abig += (a.amed * K::sbig) * K::sbig;
+    scale = 1 / K::sbig;
+    sumsq = a.abig;
+  } else if (a.asml > 0) {
+    if (a.amed > 0 || a.amed != a.amed) {
+      R amed = sqroot(a.amed), asml = sqroot(a.asml) / K::ssml;
+      R ymin = asml > amed ? amed : asml, ymax = asml > amed ? asml : amed;
+      R q = ymin / ymax;
+      scale = 1;
+      sumsq = ymax * ymax * (1 + q * q);
+    } else {
+      scale = 1 / K::ssml;
+      sumsq = a.asml;
+    }
+  } else {
+    scale = 1;
+    sumsq = a.amed;
+  }
+  return scale * sqroot(sumsq);
+}
+
+// Index (1-based) of the first element of largest (Max) or smallest magnitude |re| + |im|;
+// the first element holding a NaN wins over any number. 0 for n <= 0 or incx <= 0.
+template <bool Max, class T> static qor_int iamax(qor_int n, const T *x, qor_int incx) {
+  if (n <= 0 || incx <= 0) return 0;
+  if (n == 1) return 1;
+  if (has_nan(x[0])) return 1;
+  real_t<T> best = abs1(x[0]);
+  qor_int at = 0;
+  for (qor_int k = 1; k < n; k++) {
+    T v = x[k * incx];
+    if (has_nan(v)) return k + 1;
+    real_t<T> m = abs1(v);
+    if (Max ? m > best : m < best) {
+      best = m;
+      at = k;
+    }
+  }
+  return at + 1;
+}
+
+QOR_CLASS_END
+
+using namespace qor::QOR_CLASS;
+typedef qor_complex8 c8;
+typedef qor_complex16 c16;
+
+#define AXPY(name, T)                                                                            \
+  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
+                                        const qor_int *incx, T *y, const qor_int *incy) {         \
+    axpy<T>(*n, *alpha, x, *incx, y, *incy);                                                     \
+  }
+AXPY(xsaxpy, float)
+AXPY(xdaxpy, double)
+AXPY(xcaxpy, c8)
+AXPY(xzaxpy, c16)
+
+#define AXPBY(name, T)                                                                           \
+  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
+                                        const qor_int *incx, const T *beta, T *y,                \
+                                        const qor_int *incy) {                                   \
+    axpby<T>(*n, *alpha, x, *incx, *beta, y, *incy);                                             \
+  }
+AXPBY(xsaxpby, float)
+AXPBY(xdaxpby, double)
+
+#define COPY_SWAP(copy_name, swap_name, T)                                                       \
+  QOR_INTERNAL void QOR_BLAS_NAME(copy_name)(const qor_int *n, const T *x, const qor_int *incx, \
+                                             T *y, const qor_int *incy) {                        \
+    copy<T>(*n, x, *incx, y, *incy);                                                             \
+  }                                                                                              \
+  QOR_INTERNAL void QOR_BLAS_NAME(swap_name)(const qor_int *n, T *x, const qor_int *incx, T *y, \
+                                             const qor_int *incy) {                              \
+    swap<T>(*n, x, *incx, y, *incy);                                                             \
+  }
+COPY_SWAP(xscopy, xsswap, float)
+COPY_SWAP(xdcopy, xdswap, double)
+COPY_SWAP(xccopy, xcswap, c8)
+COPY_SWAP(xzcopy, xzswap, c16)
+
+#define SCAL(name, S, T)                                                                         \
+  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const S *alpha, T *x,                  \
+                                        const qor_int *incx) {                                   \
+    scal<T, S>(*n, *alpha, x, *incx);                                                            \
+  }
+SCAL(xsscal, float, float)
+SCAL(xdscal, double, double)
+SCAL(xcscal, c8, c8)
+SCAL(xzscal, c16, c16)
+SCAL(xcsscal, float, c8)
+SCAL(xzdscal, double, c16)
+
+#define ROT(name, T)                                                                             \
+  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, T *x, const qor_int *incx, T *y,       \
+                                        const qor_int *incy, const real_t<T> *c,                 \
+                                        const real_t<T> *s) {                                    \
+    rot<T>(*n, x, *incx, y, *incy, *c, *s);                                                      \
+  }
+ROT(xsrot, float)
+ROT(xdrot, double)
+ROT(xcsrot, c8)
+ROT(xzdrot, c16)
+
+#define ROTM(name, R)                                                                            \
+  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, R *x, const qor_int *incx, R *y,       \
+                                        const qor_int *incy, const R *param) {                   \
+    rotm<R>(*n, x, *incx, y, *incy, param);                                                      \
+  }
+ROTM(xsrotm, float)
+ROTM(xdrotm, double)
+
+QOR_INTERNAL float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx,
+                                        const float *y, const qor_int *incy) {
+  return dot<float>(*n, 0.0f, x, *incx, y, *incy);
+}
+QOR_INTERNAL double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
+                                         const double *y, const qor_int *incy) {
+  return dot<double>(*n, 0.0, x, *incx, y, *incy);
+}
+// The mixed-precision products accumulate in double.
+QOR_INTERNAL float QOR_BLAS_NAME(xsdsdot)(const qor_int *n, const float *sb, const float *x,
+                                          const qor_int *incx, const float *y, const qor_int *incy) {
+  return (float)dot<double>(*n, (double)*sb, x, *incx, y, *incy);
+}
+QOR_INTERNAL double QOR_BLAS_NAME(xdsdot)(const qor_int *n, const float *x, const qor_int *incx,
+                                          const float *y, const qor_int *incy) {
+  return dot<double>(*n, 0.0, x, *incx, y, *incy);
+}
+
+#define NRM2_ASUM(nrm2_name, asum_name, T)                                                       \
+  QOR_INTERNAL real_t<T> QOR_BLAS_NAME(nrm2_name)(const qor_int *n, const T *x,                  \
+                                                  const qor_int *incx) {                         \
+    return nrm2<T>(*n, x, *incx);                                                                \
+  }                                                                                              \
+  QOR_INTERNAL real_t<T> QOR_BLAS_NAME(asum_name)(const qor_int *n, const T *x,                  \
+                                                  const qor_int *incx) {                         \
+    return asum<T>(*n, x, *incx);                                                                \
+  }
+NRM2_ASUM(xsnrm2, xsasum, float)
+NRM2_ASUM(xdnrm2, xdasum, double)
+NRM2_ASUM(xscnrm2, xscasum, c8)
+NRM2_ASUM(xdznrm2, xdzasum, c16)
+
+#define IAMAX(max_name, min_name, T)                                                             \
+  QOR_INTERNAL qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) { \
+    return iamax<true, T>(*n, x, *incx);                                                         \
+  }                                                                                              \
+  QOR_INTERNAL qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) { \
+    return iamax<false, T>(*n, x, *incx);                                                        \
+  }
+IAMAX(xisamax, xisamin, float)
+IAMAX(xidamax, xidamin, double)
+IAMAX(xicamax, xicamin, c8)
+IAMAX(xizamax, xizamin, c16)
