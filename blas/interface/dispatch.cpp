@@ -38,3 +38,15 @@ static const qor_blas_kernel_set *qor_blas_choose_set(void) {
   }
 #include "blas/kernels/exports.inc"
 #undef QOR_KERNEL
+
+// The cache cells in exports.inc order, so tests can see which set a dispatcher chose.
+static void *const *const qor_blas_cache_cells[] = {
+#define QOR_KERNEL(ret, name, params, args) (void *const *)&qor_blas_cache_##name,
+#include "blas/kernels/exports.inc"
+#undef QOR_KERNEL
+};
+
+QOR_INTERNAL void *qor_blas_dispatch_cached(int index) {
+  if (index < 0 || index >= (int)(sizeof qor_blas_cache_cells / sizeof qor_blas_cache_cells[0])) return nullptr;
+  return __atomic_load_n(qor_blas_cache_cells[index], __ATOMIC_RELAXED);
+}
