@@ -5,6 +5,9 @@
 
 // The C-linkage declarations of this class's set routines: every definition below them is
 // checked against its line of exports.inc.
+// Reference routines are weak: an exact kernel of the same name, written elsewhere in
+// blas/kernels/common, takes precedence at link time until the reference one is deleted.
+#define QOR_REF_ROUTINE QOR_INTERNAL __attribute__((weak))
 #define QOR_SET QOR_CLASS
 #include "blas/kernels/set_symbols.inc"
 #undef QOR_SET

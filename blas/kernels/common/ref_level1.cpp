@@ -191,7 +191,7 @@ typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
 #define AXPY(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
                                         const qor_int *incx, T *y, const qor_int *incy) {         \
     axpy<T>(*n, *alpha, x, *incx, y, *incy);                                                     \
   }
@@ -201,7 +201,7 @@ AXPY(xcaxpy, c8)
 AXPY(xzaxpy, c16)
 
 #define AXPBY(name, T)                                                                           \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
                                         const qor_int *incx, const T *beta, T *y,                \
                                         const qor_int *incy) {                                   \
     axpby<T>(*n, *alpha, x, *incx, *beta, y, *incy);                                             \
@@ -210,11 +210,11 @@ AXPBY(xsaxpby, float)
 AXPBY(xdaxpby, double)
 
 #define COPY_SWAP(copy_name, swap_name, T)                                                       \
-  QOR_INTERNAL void QOR_BLAS_NAME(copy_name)(const qor_int *n, const T *x, const qor_int *incx, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(copy_name)(const qor_int *n, const T *x, const qor_int *incx, \
                                              T *y, const qor_int *incy) {                        \
     copy<T>(*n, x, *incx, y, *incy);                                                             \
   }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(swap_name)(const qor_int *n, T *x, const qor_int *incx, T *y, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(swap_name)(const qor_int *n, T *x, const qor_int *incx, T *y, \
                                              const qor_int *incy) {                              \
     swap<T>(*n, x, *incx, y, *incy);                                                             \
   }
@@ -224,7 +224,7 @@ COPY_SWAP(xccopy, xcswap, c8)
 COPY_SWAP(xzcopy, xzswap, c16)
 
 #define SCAL(name, S, T)                                                                         \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const S *alpha, T *x,                  \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const S *alpha, T *x,                  \
                                         const qor_int *incx) {                                   \
     scal<T, S>(*n, *alpha, x, *incx);                                                            \
   }
@@ -236,7 +236,7 @@ SCAL(xcsscal, float, c8)
 SCAL(xzdscal, double, c16)
 
 #define ROT(name, T)                                                                             \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, T *x, const qor_int *incx, T *y,       \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, T *x, const qor_int *incx, T *y,       \
                                         const qor_int *incy, const real_t<T> *c,                 \
                                         const real_t<T> *s) {                                    \
     rot<T>(*n, x, *incx, y, *incy, *c, *s);                                                      \
@@ -247,37 +247,37 @@ ROT(xcsrot, c8)
 ROT(xzdrot, c16)
 
 #define ROTM(name, R)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, R *x, const qor_int *incx, R *y,       \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, R *x, const qor_int *incx, R *y,       \
                                         const qor_int *incy, const R *param) {                   \
     rotm<R>(*n, x, *incx, y, *incy, param);                                                      \
   }
 ROTM(xsrotm, float)
 ROTM(xdrotm, double)
 
-QOR_INTERNAL float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx,
+QOR_REF_ROUTINE float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx,
                                         const float *y, const qor_int *incy) {
   return dot<float>(*n, 0.0f, x, *incx, y, *incy);
 }
-QOR_INTERNAL double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
+QOR_REF_ROUTINE double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
                                          const double *y, const qor_int *incy) {
   return dot<double>(*n, 0.0, x, *incx, y, *incy);
 }
 // The mixed-precision products accumulate in double.
-QOR_INTERNAL float QOR_BLAS_NAME(xsdsdot)(const qor_int *n, const float *sb, const float *x,
+QOR_REF_ROUTINE float QOR_BLAS_NAME(xsdsdot)(const qor_int *n, const float *sb, const float *x,
                                           const qor_int *incx, const float *y, const qor_int *incy) {
   return (float)dot<double>(*n, (double)*sb, x, *incx, y, *incy);
 }
-QOR_INTERNAL double QOR_BLAS_NAME(xdsdot)(const qor_int *n, const float *x, const qor_int *incx,
+QOR_REF_ROUTINE double QOR_BLAS_NAME(xdsdot)(const qor_int *n, const float *x, const qor_int *incx,
                                           const float *y, const qor_int *incy) {
   return dot<double>(*n, 0.0, x, *incx, y, *incy);
 }
 
 #define NRM2_ASUM(nrm2_name, asum_name, T)                                                       \
-  QOR_INTERNAL real_t<T> QOR_BLAS_NAME(nrm2_name)(const qor_int *n, const T *x,                  \
+  QOR_REF_ROUTINE real_t<T> QOR_BLAS_NAME(nrm2_name)(const qor_int *n, const T *x,                  \
                                                   const qor_int *incx) {                         \
     return nrm2<T>(*n, x, *incx);                                                                \
   }                                                                                              \
-  QOR_INTERNAL real_t<T> QOR_BLAS_NAME(asum_name)(const qor_int *n, const T *x,                  \
+  QOR_REF_ROUTINE real_t<T> QOR_BLAS_NAME(asum_name)(const qor_int *n, const T *x,                  \
                                                   const qor_int *incx) {                         \
     return asum<T>(*n, x, *incx);                                                                \
   }
@@ -287,10 +287,10 @@ NRM2_ASUM(xscnrm2, xscasum, c8)
 NRM2_ASUM(xdznrm2, xdzasum, c16)
 
 #define IAMAX(max_name, min_name, T)                                                             \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) { \
+  QOR_REF_ROUTINE qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) { \
     return iamax<true, T>(*n, x, *incx);                                                         \
   }                                                                                              \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) { \
+  QOR_REF_ROUTINE qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) { \
     return iamax<false, T>(*n, x, *incx);                                                        \
   }
 IAMAX(xisamax, xisamin, float)

@@ -1,40 +1,23 @@
-// Level-2 kernels on full matrices: GEMV, GER, SYMV and HEMV, SYR, SYR2, HER, HER2, TRMV, TRSV.
+// Level-2 kernels on full matrices: CGERU and CGERC, SYMV and HEMV, SYR, SYR2, HER, HER2, TRMV, TRSV.
 #include "blas/kernels/common/ref_level2.h"
 
 using namespace qor::QOR_CLASS;
 typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
-#define GEMV(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *trans, const qor_int *m, const qor_int *n,   \
-                                        const T *alpha, const T *a, const qor_int *lda,          \
-                                        const T *x, const qor_int *incx, const T *beta, T *y,    \
-                                        const qor_int *incy, int trans_len) {                    \
-    gemv(op_of<T>(trans), *m, *n, *alpha, full_general(a, *lda, *m, *n), x, *incx, *beta, y,     \
-         *incy);                                                                                 \
-  }
-GEMV(xsgemv, float)
-GEMV(xdgemv, double)
-GEMV(xcgemv, c8)
-GEMV(xzgemv, c16)
-
 #define GER(name, conj, T)                                                                       \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *m, const qor_int *n, const T *alpha,      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *m, const qor_int *n, const T *alpha,      \
                                         const T *x, const qor_int *incx, const T *y,             \
                                         const qor_int *incy, T *a, const qor_int *lda) {         \
     ger<conj>(*m, *n, *alpha, x, *incx, y, *incy, a, *lda);                                      \
   }
-GER(xsger, false, float)
-GER(xdger, false, double)
 GER(xcgeru, false, c8)
 GER(xcgerc, true, c8)
-GER(xzgeru, false, c16)
-GER(xzgerc, true, c16)
 
 // Symmetric (real) and Hermitian (complex) products and updates share one template each: for
 // real elements conjugation is the identity and every element is its own real part.
 #define HEMV(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
                                         const T *a, const qor_int *lda, const T *x,              \
                                         const qor_int *incx, const T *beta, T *y,                \
                                         const qor_int *incy, int uplo_len) {                     \
@@ -47,7 +30,7 @@ HEMV(chemv, c8)
 HEMV(zhemv, c16)
 
 #define HER(name, T)                                                                             \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n,                      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n,                      \
                                         const real_t<T> *alpha, const T *x, const qor_int *incx, \
                                         T *a, const qor_int *lda, int uplo_len) {                \
     bool upper = opt_is(uplo, 'U');                                                              \
@@ -59,7 +42,7 @@ HER(cher, c8)
 HER(zher, c16)
 
 #define HER2(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
                                         const T *x, const qor_int *incx, const T *y,             \
                                         const qor_int *incy, T *a, const qor_int *lda,           \
                                         int uplo_len) {                                          \
@@ -71,16 +54,17 @@ HER2(xdsyr2, double)
 HER2(cher2, c8)
 HER2(zher2, c16)
 
-#define TRMV_TRSV(mv_name, sv_name, T)                                                           \
-  QOR_INTERNAL void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
+#define TRMV(mv_name, T)                                                                         \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const T *a, const qor_int *lda,     \
                                            T *x, const qor_int *incx, int uplo_len,              \
                                            int trans_len, int diag_len) {                        \
     bool upper = opt_is(uplo, 'U');                                                              \
     trmv(upper, op_of<T>(trans), !opt_is(diag, 'N'), *n, full_triangle(a, *lda, *n, upper), x,   \
          *incx);                                                                                 \
-  }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
+  }
+#define TRSV(sv_name, T)                                                                         \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const T *a, const qor_int *lda,     \
                                            T *x, const qor_int *incx, int uplo_len,              \
                                            int trans_len, int diag_len) {                        \
@@ -88,7 +72,7 @@ HER2(zher2, c16)
     trsv(upper, op_of<T>(trans), !opt_is(diag, 'N'), *n, full_triangle(a, *lda, *n, upper), x,   \
          *incx);                                                                                 \
   }
-TRMV_TRSV(xstrmv, xstrsv, float)
-TRMV_TRSV(xdtrmv, xdtrsv, double)
-TRMV_TRSV(xctrmv, xctrsv, c8)
-TRMV_TRSV(xztrmv, xztrsv, c16)
+TRMV(xctrmv, c8)
+TRSV(xstrsv, float)
+TRSV(xdtrsv, double)
+TRSV(xctrsv, c8)

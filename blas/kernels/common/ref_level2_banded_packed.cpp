@@ -7,7 +7,7 @@ typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
 #define GBMV(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *trans, const qor_int *m, const qor_int *n,   \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *trans, const qor_int *m, const qor_int *n,   \
                                         const qor_int *kl, const qor_int *ku, const T *alpha,    \
                                         const T *a, const qor_int *lda, const T *x,              \
                                         const qor_int *incx, const T *beta, T *y,                \
@@ -18,11 +18,10 @@ typedef qor_complex16 c16;
 GBMV(sgbmv, float)
 GBMV(dgbmv, double)
 GBMV(cgbmv, c8)
-GBMV(zgbmv, c16)
 
 // Symmetric (real) and Hermitian (complex) forms share one template, as for full storage.
 #define HBMV(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const qor_int *k,    \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const qor_int *k,    \
                                         const T *alpha, const T *a, const qor_int *lda,          \
                                         const T *x, const qor_int *incx, const T *beta, T *y,    \
                                         const qor_int *incy, int uplo_len) {                     \
@@ -35,7 +34,7 @@ HBMV(chbmv, c8)
 HBMV(zhbmv, c16)
 
 #define HPMV(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
                                         const T *ap, const T *x, const qor_int *incx,            \
                                         const T *beta, T *y, const qor_int *incy, int uplo_len) { \
     bool upper = opt_is(uplo, 'U');                                                              \
@@ -47,7 +46,7 @@ HPMV(chpmv, c8)
 HPMV(zhpmv, c16)
 
 #define HPR(name, T)                                                                             \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n,                      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n,                      \
                                         const real_t<T> *alpha, const T *x, const qor_int *incx, \
                                         T *ap, int uplo_len) {                                   \
     bool upper = opt_is(uplo, 'U');                                                              \
@@ -59,7 +58,7 @@ HPR(chpr, c8)
 HPR(zhpr, c16)
 
 #define HPR2(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const qor_int *n, const T *alpha,      \
                                         const T *x, const qor_int *incx, const T *y,             \
                                         const qor_int *incy, T *ap, int uplo_len) {              \
     bool upper = opt_is(uplo, 'U');                                                              \
@@ -71,7 +70,7 @@ HPR2(chpr2, c8)
 HPR2(zhpr2, c16)
 
 #define TB(mv_name, sv_name, T)                                                                  \
-  QOR_INTERNAL void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const qor_int *k, const T *a,       \
                                            const qor_int *lda, T *x, const qor_int *incx,        \
                                            int uplo_len, int trans_len, int diag_len) {          \
@@ -79,7 +78,7 @@ HPR2(zhpr2, c16)
     trmv(upper, op_of<T>(trans), !opt_is(diag, 'N'), *n, band_triangle(a, *lda, *n, *k, upper),  \
          x, *incx);                                                                              \
   }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const qor_int *k, const T *a,       \
                                            const qor_int *lda, T *x, const qor_int *incx,        \
                                            int uplo_len, int trans_len, int diag_len) {          \
@@ -89,11 +88,11 @@ HPR2(zhpr2, c16)
   }
 TB(stbmv, stbsv, float)
 TB(dtbmv, dtbsv, double)
-TB(ctbmv, ctbsv, c8)
+TB(ctbmv_f, ctbsv_f, c8)
 TB(ztbmv, ztbsv, c16)
 
 #define TP(mv_name, sv_name, T)                                                                  \
-  QOR_INTERNAL void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(mv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const T *ap, T *x,                  \
                                            const qor_int *incx, int uplo_len, int trans_len,     \
                                            int diag_len) {                                       \
@@ -101,7 +100,7 @@ TB(ztbmv, ztbsv, c16)
     trmv(upper, op_of<T>(trans), !opt_is(diag, 'N'), *n, packed_cols<const T>{ap, *n, upper}, x, \
          *incx);                                                                                 \
   }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(sv_name)(const char *uplo, const char *trans, const char *diag, \
                                            const qor_int *n, const T *ap, T *x,                  \
                                            const qor_int *incx, int uplo_len, int trans_len,     \
                                            int diag_len) {                                       \

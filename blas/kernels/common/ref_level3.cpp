@@ -243,7 +243,7 @@ typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
 #define GEMM(name, T)                                                                            \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *transa, const char *transb, const qor_int *m, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *transa, const char *transb, const qor_int *m, \
                                         const qor_int *n, const qor_int *k, const T *alpha,      \
                                         const T *a, const qor_int *lda, const T *b,              \
                                         const qor_int *ldb, const T *beta, T *c,                 \
@@ -257,7 +257,7 @@ GEMM(xcgemm, c8)
 GEMM(xzgemm, c16)
 
 #define GEMMT(name, T)                                                                           \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *transa, const char *transb, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const char *transa, const char *transb, \
                                         const qor_int *n, const qor_int *k, const T *alpha,      \
                                         const T *a, const qor_int *lda, const T *b,              \
                                         const qor_int *ldb, const T *beta, T *c,                 \
@@ -271,7 +271,7 @@ GEMMT(xsgemmt, float)
 GEMMT(xdgemmt, double)
 
 #define GEMMGER(name, T)                                                                         \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *transa, const char *transb, const qor_int *m, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *transa, const char *transb, const qor_int *m, \
                                         const qor_int *n, const T *alpha, const T *x,            \
                                         const qor_int *incx, const T *y, const qor_int *incy,    \
                                         const T *beta, T *c, const qor_int *ldc, int transa_len, \
@@ -285,7 +285,7 @@ GEMMGER(xcgemmger, c8)
 GEMMGER(xzgemmger, c16)
 
 #define SYMM(name, herm, T)                                                                      \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *side, const char *uplo, const qor_int *m,    \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *side, const char *uplo, const qor_int *m,    \
                                         const qor_int *n, const T *alpha, const T *a,            \
                                         const qor_int *lda, const T *b, const qor_int *ldb,      \
                                         const T *beta, T *c, const qor_int *ldc, int side_len,   \
@@ -301,7 +301,7 @@ SYMM(xchemm, true, c8)
 SYMM(xzhemm, true, c16)
 
 #define SYRK(name, herm, S, T)                                                                   \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const qor_int *n,   \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const qor_int *n,   \
                                         const qor_int *k, const S *alpha, const T *a,            \
                                         const qor_int *lda, const S *beta, T *c,                 \
                                         const qor_int *ldc, int uplo_len, int trans_len) {       \
@@ -316,7 +316,7 @@ SYRK(xcherk, true, float, c8)
 SYRK(xzherk, true, double, c16)
 
 #define SYR2K(name, herm, S, T)                                                                  \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const qor_int *n,   \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const qor_int *n,   \
                                         const qor_int *k, const T *alpha, const T *a,            \
                                         const qor_int *lda, const T *b, const qor_int *ldb,      \
                                         const S *beta, T *c, const qor_int *ldc, int uplo_len,   \

@@ -163,14 +163,14 @@ typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
 #define TRMM_TRSM(mm_name, sm_name, T)                                                           \
-  QOR_INTERNAL void QOR_BLAS_NAME(mm_name)(const char *side, const char *uplo, const char *transa, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(mm_name)(const char *side, const char *uplo, const char *transa, \
                                            const char *diag, const qor_int *m, const qor_int *n, \
                                            const T *alpha, const T *a, const qor_int *lda, T *b, \
                                            const qor_int *ldb, int side_len, int uplo_len,       \
                                            int transa_len, int diag_len) {                       \
     tri3(false, side, uplo, transa, diag, *m, *n, *alpha, a, *lda, b, *ldb);                     \
   }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(sm_name)(const char *side, const char *uplo, const char *transa, \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(sm_name)(const char *side, const char *uplo, const char *transa, \
                                            const char *diag, const qor_int *m, const qor_int *n, \
                                            const T *alpha, const T *a, const qor_int *lda, T *b, \
                                            const qor_int *ldb, int side_len, int uplo_len,       \

@@ -52,40 +52,40 @@ QOR_CLASS_END
 using namespace qor::QOR_CLASS;
 
 #define PACK(pack_name, size_name, free_name, R)                                                 \
-  QOR_INTERNAL void QOR_BLAS_NAME(pack_name)(const char *identifier, const char *trans,          \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(pack_name)(const char *identifier, const char *trans,          \
                                              const qor_int *m, const qor_int *n,                 \
                                              const qor_int *k, const R *alpha, const R *src,     \
                                              const qor_int *ld, R *dest, const qor_int *ldp,     \
                                              int identifier_len, int trans_len) {                \
     pack<R>(identifier, trans, *m, *n, *k, *alpha, src, *ld, dest, *ldp);                        \
   }                                                                                              \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(size_name)(const char *identifier, const qor_int *m,        \
+  QOR_REF_ROUTINE qor_int QOR_BLAS_NAME(size_name)(const char *identifier, const qor_int *m,        \
                                                 const qor_int *n, const qor_int *k,              \
                                                 int identifier_len) {                            \
     return pack_size<R>(identifier, *m, *n, *k);                                                 \
   }                                                                                              \
-  QOR_INTERNAL void QOR_BLAS_NAME(free_name)(R *dest) { qor_serv_deallocate(dest); }
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(free_name)(R *dest) { qor_serv_deallocate(dest); }
 PACK(xsgemm_pack, sgemm_pack_get_size, sgemm_free, float)
 PACK(xdgemm_pack, dgemm_pack_get_size, dgemm_free, double)
 
 // Kernel interface version 1: the packed-GEMM front ends use the generic layout above and never
 // call the set-up routines of the version-2 design, which are therefore empty.
-QOR_INTERNAL int QOR_BLAS_NAME(get_kernel_api_version)(void) { return 1; }
-QOR_INTERNAL void QOR_BLAS_NAME(sgemm_map_thread_to_kernel)(qor_blas_thread_options *opts,
+QOR_REF_ROUTINE int QOR_BLAS_NAME(get_kernel_api_version)(void) { return 1; }
+QOR_REF_ROUTINE void QOR_BLAS_NAME(sgemm_map_thread_to_kernel)(qor_blas_thread_options *opts,
                                                             qor_blas_gemm_strategy *strategy) {}
-QOR_INTERNAL void QOR_BLAS_NAME(dgemm_map_thread_to_kernel)(qor_blas_thread_options *opts,
+QOR_REF_ROUTINE void QOR_BLAS_NAME(dgemm_map_thread_to_kernel)(qor_blas_thread_options *opts,
                                                             qor_blas_gemm_strategy *strategy) {}
-QOR_INTERNAL void QOR_BLAS_NAME(sgemm_initialize_kernel_info)(qor_blas_l3_args *args, qor_blas_matrix_desc *a,
+QOR_REF_ROUTINE void QOR_BLAS_NAME(sgemm_initialize_kernel_info)(qor_blas_l3_args *args, qor_blas_matrix_desc *a,
                                                               qor_blas_matrix_desc *b, qor_blas_matrix_desc *c,
                                                               qor_blas_gemm_strategy *strategy,
                                                               qor_blas_gemm_kernel_info *info) {}
-QOR_INTERNAL void QOR_BLAS_NAME(dgemm_initialize_kernel_info)(qor_blas_l3_args *args, qor_blas_matrix_desc *a,
+QOR_REF_ROUTINE void QOR_BLAS_NAME(dgemm_initialize_kernel_info)(qor_blas_l3_args *args, qor_blas_matrix_desc *a,
                                                               qor_blas_matrix_desc *b, qor_blas_matrix_desc *c,
                                                               qor_blas_gemm_strategy *strategy,
                                                               qor_blas_gemm_kernel_info *info) {}
-QOR_INTERNAL void QOR_BLAS_NAME(sgemm_initialize_buffers)(qor_blas_matrix_desc *a, qor_blas_matrix_desc *b,
+QOR_REF_ROUTINE void QOR_BLAS_NAME(sgemm_initialize_buffers)(qor_blas_matrix_desc *a, qor_blas_matrix_desc *b,
                                                           qor_blas_gemm_strategy *strategy,
                                                           qor_blas_gemm_buffers *buffers) {}
-QOR_INTERNAL void QOR_BLAS_NAME(dgemm_initialize_buffers)(qor_blas_matrix_desc *a, qor_blas_matrix_desc *b,
+QOR_REF_ROUTINE void QOR_BLAS_NAME(dgemm_initialize_buffers)(qor_blas_matrix_desc *a, qor_blas_matrix_desc *b,
                                                           qor_blas_gemm_strategy *strategy,
                                                           qor_blas_gemm_buffers *buffers) {}

@@ -226,17 +226,17 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(srotg)(float *a, float *b, float *c, float *s) { rotg(a, b, c, s); }
-QOR_INTERNAL void QOR_BLAS_NAME(drotg)(double *a, double *b, double *c, double *s) { rotg(a, b, c, s); }
-QOR_INTERNAL void QOR_BLAS_NAME(crotg)(qor_complex8 *a, qor_complex8 *b, float *c, qor_complex8 *s) {
+QOR_REF_ROUTINE void QOR_BLAS_NAME(srotg)(float *a, float *b, float *c, float *s) { rotg(a, b, c, s); }
+QOR_REF_ROUTINE void QOR_BLAS_NAME(drotg)(double *a, double *b, double *c, double *s) { rotg(a, b, c, s); }
+QOR_REF_ROUTINE void QOR_BLAS_NAME(crotg)(qor_complex8 *a, qor_complex8 *b, float *c, qor_complex8 *s) {
   crotg(a, b, c, s);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(zrotg)(qor_complex16 *a, qor_complex16 *b, double *c, qor_complex16 *s) {
+QOR_REF_ROUTINE void QOR_BLAS_NAME(zrotg)(qor_complex16 *a, qor_complex16 *b, double *c, qor_complex16 *s) {
   crotg(a, b, c, s);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(srotmg)(float *d1, float *d2, float *x1, const float *y1, float *param) {
+QOR_REF_ROUTINE void QOR_BLAS_NAME(srotmg)(float *d1, float *d2, float *x1, const float *y1, float *param) {
   rotmg(d1, d2, x1, y1, param);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(drotmg)(double *d1, double *d2, double *x1, const double *y1, double *param) {
+QOR_REF_ROUTINE void QOR_BLAS_NAME(drotmg)(double *d1, double *d2, double *x1, const double *y1, double *param) {
   rotmg(d1, d2, x1, y1, param);
 }
