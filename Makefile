@@ -26,19 +26,23 @@ test: build sanitize
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 sanitize:
-	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=address
+	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=address
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) -L sanitize
-	cmake -S . -B $(BUILD)-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=thread
+	cmake -S . -B $(BUILD)-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS)
 	cd $(BUILD)-tsan && ctest --output-on-failure -j $(JOBS) -L sanitize
 
 install: build
 	cmake --install $(BUILD)
 
-bench: build
+# Times libqor.so per processor class against Debian's serial OpenBLAS and BLIS, which are unpacked
+# into $(BUILD)/bench/ref (not installed). Options go through BENCH_ARGS, e.g.
+# make bench BENCH_ARGS="--only dgemm --libs qor0,openblas".
+bench: configure
 	cmake --build $(BUILD) --target qor_bench
-	$(BUILD)/bench/qor_bench
+	sh bench/fetch_ref_libs.sh $(BUILD)/bench/ref
+	$(BUILD)/bench/qor_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
