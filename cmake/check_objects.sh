@@ -23,15 +23,17 @@ while IFS= read -r line; do
     # .../<family>_<class>.dir/<path>.o
     fam=$(sed -E "s@.*/([^/]*)_${cls}\.dir/.*@\1@" <<<"$f")
     base=$(sed -E "s@.*/[^/]*_${cls}\.dir/(\./)?@@; s@/@_@g" <<<"$f")
-    ns="_ZN3qor${#cls}${cls}"
+    ns="3qor${#cls}${cls}"
     nm -g --defined-only "$f" | awk '{print $NF}' | while read -r s; do
       case "$s" in
-        "$ns"*|*_"$cls"_*|*_"$cls") ;;
+        # Anything mangled inside qor::<class> (functions, const members, local statics,
+        # guard variables), or a C name that carries the class.
+        _Z*N"$ns"*|_Z*NK"$ns"*|*_"$cls"_*|*_"$cls") ;;
         *) echo "stray global symbol in class $cls object $base: $s"; echo x >>"$tmp/fail";;
       esac
     done
     nm -g --defined-only "$f" | awk '{print $NF}' \
-      | sed -e "s/_ZN3qor${#cls}${cls}/_ZN3qorCLASS/" -e "s/_${cls}_/_CLASS_/" -e "s/_${cls}\$/_CLASS/" \
+      | sed -e "s/3qor${#cls}${cls}/3qorCLASS/" -e "s/_${cls}_/_CLASS_/" -e "s/_${cls}\$/_CLASS/" \
       >>"$tmp/$fam.$base.$cls"
     case "$cls" in
       def|cnr_def|vq|vq3) wide='%[yz]mm' ;;
