@@ -10,19 +10,6 @@ template <class T> static void axpy(qor_int n, T alpha, const T *x, qor_int incx
   for (qor_int k = 0; k < n; k++) vy[k] = add(vy[k], mul(alpha, vx[k]));
 }
 
-// y := alpha*x + beta*y; beta = 0 does not read y.
-template <class T>
-static void axpby(qor_int n, T alpha, const T *x, qor_int incx, T beta, T *y, qor_int incy) {
-  if (n <= 0 || (is_zero(alpha) && is_one(beta))) return;
-  vec<const T> vx = vec_of(x, n, incx);
-  vec<T> vy = vec_of(y, n, incy);
-  if (is_zero(beta)) {
-    for (qor_int k = 0; k < n; k++) vy[k] = mul(alpha, vx[k]);
-  } else {
-    for (qor_int k = 0; k < n; k++) vy[k] = add(mul(alpha, vx[k]), mul(beta, vy[k]));
-  }
-}
-
 template <class T> static void copy(qor_int n, const T *x, qor_int incx, T *y, qor_int incy) {
   if (n <= 0) return;
   vec<const T> vx = vec_of(x, n, incx);
@@ -91,20 +78,9 @@ static A dot(qor_int n, A init, const T *x, qor_int incx, const T *y, qor_int in
   return sum;
 }
 
-template <class T> static real_t<T> asum(qor_int n, const T *x, qor_int incx) {
-  real_t<T> sum = 0;
-  if (n <= 0) return sum;
-  vec<const T> vx = vec_of(x, n, incx);
-  for (qor_int k = 0; k < n; k++) sum += abs1(vx[k]);
-  return sum;
-}
-
 // Thresholds of the three-accumulator norm: squares of values between tsml and tbig neither
 // overflow nor underflow; smaller values are scaled up by ssml, larger ones down by sbig.
 template <class R> struct nrm2_consts;
-template <> struct nrm2_consts<float> {
-  static constexpr float tsml = 0x1p-63f, tbig = 0x1p52f, ssml = 0x1p75f, sbig = 0x1p-76f;
-};
 template <> struct nrm2_consts<double> {
   static constexpr double tsml = 0x1p-511, tbig = 0x1p486, ssml = 0x1p537, sbig = 0x1p-538;
 };
@@ -164,26 +140,6 @@ template <class T> static real_t<T> nrm2(qor_int n, const T *x, qor_int incx) {
   return scale * sqroot(sumsq);
 }
 
-// Index (1-based) of the first element of largest (Max) or smallest magnitude |re| + |im|;
-// the first element holding a NaN wins over any number. 0 for n <= 0 or incx <= 0.
-template <bool Max, class T> static qor_int iamax(qor_int n, const T *x, qor_int incx) {
-  if (n <= 0 || incx <= 0) return 0;
-  if (n == 1) return 1;
-  if (has_nan(x[0])) return 1;
-  real_t<T> best = abs1(x[0]);
-  qor_int at = 0;
-  for (qor_int k = 1; k < n; k++) {
-    T v = x[k * incx];
-    if (has_nan(v)) return k + 1;
-    real_t<T> m = abs1(v);
-    if (Max ? m > best : m < best) {
-      best = m;
-      at = k;
-    }
-  }
-  return at + 1;
-}
-
 QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
@@ -196,32 +152,21 @@ typedef qor_complex16 c16;
     axpy<T>(*n, *alpha, x, *incx, y, *incy);                                                     \
   }
 AXPY(xsaxpy, float)
-AXPY(xdaxpy, double)
-AXPY(xcaxpy, c8)
-AXPY(xzaxpy, c16)
 
-#define AXPBY(name, T)                                                                           \
-  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const T *alpha, const T *x,            \
-                                        const qor_int *incx, const T *beta, T *y,                \
-                                        const qor_int *incy) {                                   \
-    axpby<T>(*n, *alpha, x, *incx, *beta, y, *incy);                                             \
-  }
-AXPBY(xsaxpby, float)
-AXPBY(xdaxpby, double)
-
-#define COPY_SWAP(copy_name, swap_name, T)                                                       \
-  QOR_REF_ROUTINE void QOR_BLAS_NAME(copy_name)(const qor_int *n, const T *x, const qor_int *incx, \
-                                             T *y, const qor_int *incy) {                        \
+#define COPY(name, T)                                                                            \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const T *x, const qor_int *incx,    \
+                                           T *y, const qor_int *incy) {                          \
     copy<T>(*n, x, *incx, y, *incy);                                                             \
-  }                                                                                              \
-  QOR_REF_ROUTINE void QOR_BLAS_NAME(swap_name)(const qor_int *n, T *x, const qor_int *incx, T *y, \
-                                             const qor_int *incy) {                              \
+  }
+COPY(xdcopy, double)
+
+#define SWAP(name, T)                                                                            \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, T *x, const qor_int *incx, T *y,    \
+                                           const qor_int *incy) {                                \
     swap<T>(*n, x, *incx, y, *incy);                                                             \
   }
-COPY_SWAP(xscopy, xsswap, float)
-COPY_SWAP(xdcopy, xdswap, double)
-COPY_SWAP(xccopy, xcswap, c8)
-COPY_SWAP(xzcopy, xzswap, c16)
+SWAP(xdswap, double)
+SWAP(xzswap, c16)
 
 #define SCAL(name, S, T)                                                                         \
   QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, const S *alpha, T *x,                  \
@@ -229,11 +174,6 @@ COPY_SWAP(xzcopy, xzswap, c16)
     scal<T, S>(*n, *alpha, x, *incx);                                                            \
   }
 SCAL(xsscal, float, float)
-SCAL(xdscal, double, double)
-SCAL(xcscal, c8, c8)
-SCAL(xzscal, c16, c16)
-SCAL(xcsscal, float, c8)
-SCAL(xzdscal, double, c16)
 
 #define ROT(name, T)                                                                             \
   QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const qor_int *n, T *x, const qor_int *incx, T *y,       \
@@ -243,7 +183,6 @@ SCAL(xzdscal, double, c16)
   }
 ROT(xsrot, float)
 ROT(xdrot, double)
-ROT(xcsrot, c8)
 ROT(xzdrot, c16)
 
 #define ROTM(name, R)                                                                            \
@@ -254,14 +193,6 @@ ROT(xzdrot, c16)
 ROTM(xsrotm, float)
 ROTM(xdrotm, double)
 
-QOR_REF_ROUTINE float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx,
-                                        const float *y, const qor_int *incy) {
-  return dot<float>(*n, 0.0f, x, *incx, y, *incy);
-}
-QOR_REF_ROUTINE double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
-                                         const double *y, const qor_int *incy) {
-  return dot<double>(*n, 0.0, x, *incx, y, *incy);
-}
 // The mixed-precision products accumulate in double.
 QOR_REF_ROUTINE float QOR_BLAS_NAME(xsdsdot)(const qor_int *n, const float *sb, const float *x,
                                           const qor_int *incx, const float *y, const qor_int *incy) {
@@ -272,28 +203,10 @@ QOR_REF_ROUTINE double QOR_BLAS_NAME(xdsdot)(const qor_int *n, const float *x, c
   return dot<double>(*n, 0.0, x, *incx, y, *incy);
 }
 
-#define NRM2_ASUM(nrm2_name, asum_name, T)                                                       \
-  QOR_REF_ROUTINE real_t<T> QOR_BLAS_NAME(nrm2_name)(const qor_int *n, const T *x,                  \
-                                                  const qor_int *incx) {                         \
+#define NRM2(name, T)                                                                            \
+  QOR_REF_ROUTINE real_t<T> QOR_BLAS_NAME(name)(const qor_int *n, const T *x,                    \
+                                                const qor_int *incx) {                           \
     return nrm2<T>(*n, x, *incx);                                                                \
-  }                                                                                              \
-  QOR_REF_ROUTINE real_t<T> QOR_BLAS_NAME(asum_name)(const qor_int *n, const T *x,                  \
-                                                  const qor_int *incx) {                         \
-    return asum<T>(*n, x, *incx);                                                                \
   }
-NRM2_ASUM(xsnrm2, xsasum, float)
-NRM2_ASUM(xdnrm2, xdasum, double)
-NRM2_ASUM(xscnrm2, xscasum, c8)
-NRM2_ASUM(xdznrm2, xdzasum, c16)
-
-#define IAMAX(max_name, min_name, T)                                                             \
-  QOR_REF_ROUTINE qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) { \
-    return iamax<true, T>(*n, x, *incx);                                                         \
-  }                                                                                              \
-  QOR_REF_ROUTINE qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) { \
-    return iamax<false, T>(*n, x, *incx);                                                        \
-  }
-IAMAX(xisamax, xisamin, float)
-IAMAX(xidamax, xidamin, double)
-IAMAX(xicamax, xicamin, c8)
-IAMAX(xizamax, xizamin, c16)
+NRM2(xdnrm2, double)
+NRM2(xdznrm2, c16)

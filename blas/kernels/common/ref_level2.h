@@ -102,19 +102,6 @@ static void hemv(bool upper, qor_int n, T alpha, S a, const T *x, qor_int incx, 
   }
 }
 
-// A := alpha*x*conj(y)^T + A (Conj) or alpha*x*y^T + A, A a full m x n matrix.
-template <bool Conj, class T>
-static void ger(qor_int m, qor_int n, T alpha, const T *x, qor_int incx, const T *y, qor_int incy, T *a,
-                qor_int lda) {
-  if (m <= 0 || n <= 0 || is_zero(alpha)) return;
-  vec<const T> vx = vec_of(x, m, incx), vy = vec_of(y, n, incy);
-  for (qor_int j = 0; j < n; j++) {
-    T temp = mul(alpha, conj_if<Conj>(vy[j]));
-    T *c = a + j * lda;
-    for (qor_int i = 0; i < m; i++) c[i] = add(c[i], mul(vx[i], temp));
-  }
-}
-
 // A := alpha*x*x^H + A on one triangle, alpha real; diagonal elements become real.
 template <class T, class S> static void her(bool upper, qor_int n, real_t<T> alpha, const T *x, qor_int incx, S a) {
   if (n <= 0 || alpha == 0) return;
