@@ -12,5 +12,7 @@
 #define QOR_API QOR_EXTERN_C QOR_VISIBLE
 // Internal C-linkage names: callable across the library's own sources, never exported.
 #define QOR_INTERNAL QOR_EXTERN_C __attribute__((visibility("hidden")))
+// Routines of the BLAS kernel sets (qor_blas_<set>_<name>): exported under their set's name.
+#define QOR_KERNEL_API QOR_EXTERN_C QOR_VISIBLE
 // Another exported name for the same body: `QOR_ALIAS(qor_blas__dgemm) void dgemm(...)`.
 #define QOR_ALIAS(target) __attribute__((alias(#target), visibility("default")))

@@ -93,15 +93,15 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL double QOR_BLAS_NAME(xdasum)(const qor_int *n, const double *x, const qor_int *incx) {
+QOR_KERNEL_API double QOR_BLAS_NAME(xdasum)(const qor_int *n, const double *x, const qor_int *incx) {
   return dasum(*n, x, *incx);
 }
-QOR_INTERNAL float QOR_BLAS_NAME(xsasum)(const qor_int *n, const float *x, const qor_int *incx) {
+QOR_KERNEL_API float QOR_BLAS_NAME(xsasum)(const qor_int *n, const float *x, const qor_int *incx) {
   return sasum(*n, x, *incx);
 }
-QOR_INTERNAL double QOR_BLAS_NAME(xdzasum)(const qor_int *n, const qor_complex16 *x, const qor_int *incx) {
+QOR_KERNEL_API double QOR_BLAS_NAME(xdzasum)(const qor_int *n, const qor_complex16 *x, const qor_int *incx) {
   return cplx_asum(*n, x, *incx, dasum);
 }
-QOR_INTERNAL float QOR_BLAS_NAME(xscasum)(const qor_int *n, const qor_complex8 *x, const qor_int *incx) {
+QOR_KERNEL_API float QOR_BLAS_NAME(xscasum)(const qor_int *n, const qor_complex8 *x, const qor_int *incx) {
   return cplx_asum(*n, x, *incx, sasum);
 }

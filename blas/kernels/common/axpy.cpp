@@ -136,24 +136,24 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xdaxpy)(const qor_int *n, const double *alpha, const double *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdaxpy)(const qor_int *n, const double *alpha, const double *x,
                                         const qor_int *incx, double *y, const qor_int *incy) {
   daxpy(*n, *alpha, x, *incx, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzaxpy)(const qor_int *n, const qor_complex16 *alpha, const qor_complex16 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzaxpy)(const qor_int *n, const qor_complex16 *alpha, const qor_complex16 *x,
                                         const qor_int *incx, qor_complex16 *y, const qor_int *incy) {
   zaxpy(*n, *alpha, x, *incx, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xcaxpy)(const qor_int *n, const qor_complex8 *alpha, const qor_complex8 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcaxpy)(const qor_int *n, const qor_complex8 *alpha, const qor_complex8 *x,
                                         const qor_int *incx, qor_complex8 *y, const qor_int *incy) {
   cplx_axpy(*n, *alpha, x, *incx, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xdaxpby)(const qor_int *n, const double *alpha, const double *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdaxpby)(const qor_int *n, const double *alpha, const double *x,
                                          const qor_int *incx, const double *beta, double *y,
                                          const qor_int *incy) {
   axpby<double>(*n, *alpha, x, *incx, *beta, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xsaxpby)(const qor_int *n, const float *alpha, const float *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xsaxpby)(const qor_int *n, const float *alpha, const float *x,
                                          const qor_int *incx, const float *beta, float *y,
                                          const qor_int *incy) {
   axpby<float>(*n, *alpha, x, *incx, *beta, y, *incy);

@@ -131,11 +131,11 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xscopy)(const qor_int *n, const float *x, const qor_int *incx, float *y,
+QOR_KERNEL_API void QOR_BLAS_NAME(xscopy)(const qor_int *n, const float *x, const qor_int *incx, float *y,
                                         const qor_int *incy) {
   scopy(*n, x, *incx, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xccopy)(const qor_int *n, const qor_complex8 *x, const qor_int *incx,
+QOR_KERNEL_API void QOR_BLAS_NAME(xccopy)(const qor_int *n, const qor_complex8 *x, const qor_int *incx,
                                         qor_complex8 *y, const qor_int *incy) {
   if (*n <= 0) return;
   if (*incx == 1 && *incy == 1) {
@@ -144,7 +144,7 @@ QOR_INTERNAL void QOR_BLAS_NAME(xccopy)(const qor_int *n, const qor_complex8 *x,
   }
   copy_pairs(*n, (const uint32_t *)x, *incx, (uint32_t *)y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzcopy)(const qor_int *n, const qor_complex16 *x, const qor_int *incx,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzcopy)(const qor_int *n, const qor_complex16 *x, const qor_int *incx,
                                         qor_complex16 *y, const qor_int *incy) {
   if (*n <= 0) return;
   if (*incx == 1 && *incy == 1) {
@@ -154,11 +154,11 @@ QOR_INTERNAL void QOR_BLAS_NAME(xzcopy)(const qor_int *n, const qor_complex16 *x
   }
   copy_pairs(*n, (const uint64_t *)x, *incx, (uint64_t *)y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xsswap)(const qor_int *n, float *x, const qor_int *incx, float *y,
+QOR_KERNEL_API void QOR_BLAS_NAME(xsswap)(const qor_int *n, float *x, const qor_int *incx, float *y,
                                         const qor_int *incy) {
   swap_words<uint32_t, 5>(*n, (uint32_t *)x, *incx, (uint32_t *)y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xcswap)(const qor_int *n, qor_complex8 *x, const qor_int *incx,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcswap)(const qor_int *n, qor_complex8 *x, const qor_int *incx,
                                         qor_complex8 *y, const qor_int *incy) {
   swap_words<uint64_t, 4>(*n, (uint64_t *)x, *incx, (uint64_t *)y, *incy);
 }

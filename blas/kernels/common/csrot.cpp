@@ -37,7 +37,7 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xcsrot)(const qor_int *n, qor_complex8 *x, const qor_int *incx,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcsrot)(const qor_int *n, qor_complex8 *x, const qor_int *incx,
                                         qor_complex8 *y, const qor_int *incy, const float *c,
                                         const float *s) {
   csrot(*n, x, *incx, y, *incy, *c, *s);

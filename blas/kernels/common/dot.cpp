@@ -58,11 +58,11 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx, const float *y,
+QOR_KERNEL_API float QOR_BLAS_NAME(xsdot)(const qor_int *n, const float *x, const qor_int *incx, const float *y,
                                         const qor_int *incy) {
   return dot<float>(*n, x, *incx, y, *incy);
 }
-QOR_INTERNAL double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
+QOR_KERNEL_API double QOR_BLAS_NAME(xddot)(const qor_int *n, const double *x, const qor_int *incx,
                                          const double *y, const qor_int *incy) {
   return dot<double>(*n, x, *incx, y, *incy);
 }

@@ -216,14 +216,14 @@ void gbmv(const char *trans, qor_int m, qor_int n, qor_int kl, qor_int ku, const
 }  // namespace
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(sgbmv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(sgbmv)(const char *trans, const qor_int *m, const qor_int *n,
                                        const qor_int *kl, const qor_int *ku, const float *alpha,
                                        const float *a, const qor_int *lda, const float *x,
                                        const qor_int *incx, const float *beta, float *y,
                                        const qor_int *incy, int trans_len) {
   qor::QOR_CLASS::gbmv(trans, *m, *n, *kl, *ku, alpha, a, *lda, x, *incx, beta, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(dgbmv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(dgbmv)(const char *trans, const qor_int *m, const qor_int *n,
                                        const qor_int *kl, const qor_int *ku, const double *alpha,
                                        const double *a, const qor_int *lda, const double *x,
                                        const qor_int *incx, const double *beta, double *y,

@@ -66,14 +66,14 @@ template void gemv_complex<qor_complex16>(const char *, const qor_int *, const q
 
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(xcgemv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcgemv)(const char *trans, const qor_int *m, const qor_int *n,
                                         const qor_complex8 *alpha, const qor_complex8 *a,
                                         const qor_int *lda, const qor_complex8 *x,
                                         const qor_int *incx, const qor_complex8 *beta,
                                         qor_complex8 *y, const qor_int *incy, int trans_len) {
   qor::QOR_CLASS::gemv_complex(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzgemv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzgemv)(const char *trans, const qor_int *m, const qor_int *n,
                                         const qor_complex16 *alpha, const qor_complex16 *a,
                                         const qor_int *lda, const qor_complex16 *x,
                                         const qor_int *incx, const qor_complex16 *beta,

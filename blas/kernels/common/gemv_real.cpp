@@ -254,13 +254,13 @@ template void gemv_real<double>(const char *, const qor_int *, const qor_int *, 
 
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(xsgemv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xsgemv)(const char *trans, const qor_int *m, const qor_int *n,
                                         const float *alpha, const float *a, const qor_int *lda,
                                         const float *x, const qor_int *incx, const float *beta,
                                         float *y, const qor_int *incy, int trans_len) {
   qor::QOR_CLASS::gemv_real<float>(trans, m, n, alpha, a, lda, x, incx, beta, y, incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xdgemv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdgemv)(const char *trans, const qor_int *m, const qor_int *n,
                                         const double *alpha, const double *a, const qor_int *lda,
                                         const double *x, const qor_int *incx, const double *beta,
                                         double *y, const qor_int *incy, int trans_len) {

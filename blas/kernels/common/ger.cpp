@@ -86,24 +86,24 @@ static void ger_complex(const qor_int *m, const qor_int *n, const qor_complex16 
 
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(xsger)(const qor_int *m, const qor_int *n, const float *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(xsger)(const qor_int *m, const qor_int *n, const float *alpha,
                                        const float *x, const qor_int *incx, const float *y,
                                        const qor_int *incy, float *a, const qor_int *lda) {
   qor::QOR_CLASS::ger_real(m, n, alpha, x, incx, y, incy, a, lda);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xdger)(const qor_int *m, const qor_int *n, const double *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdger)(const qor_int *m, const qor_int *n, const double *alpha,
                                        const double *x, const qor_int *incx, const double *y,
                                        const qor_int *incy, double *a, const qor_int *lda) {
   qor::QOR_CLASS::ger_real(m, n, alpha, x, incx, y, incy, a, lda);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzgeru)(const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzgeru)(const qor_int *m, const qor_int *n,
                                         const qor_complex16 *alpha, const qor_complex16 *x,
                                         const qor_int *incx, const qor_complex16 *y,
                                         const qor_int *incy, qor_complex16 *a,
                                         const qor_int *lda) {
   qor::QOR_CLASS::ger_complex<false>(m, n, alpha, x, incx, y, incy, a, lda);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzgerc)(const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzgerc)(const qor_int *m, const qor_int *n,
                                         const qor_complex16 *alpha, const qor_complex16 *x,
                                         const qor_int *incx, const qor_complex16 *y,
                                         const qor_int *incy, qor_complex16 *a,

@@ -125,7 +125,7 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(zhemv)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zhemv)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
                                        const qor_complex16 *a, const qor_int *lda, const qor_complex16 *x,
                                        const qor_int *incx, const qor_complex16 *beta, qor_complex16 *y,
                                        const qor_int *incy, int uplo_len) {

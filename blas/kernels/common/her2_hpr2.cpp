@@ -108,13 +108,13 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(zher2)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zher2)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
                                        const qor_complex16 *x, const qor_int *incx, const qor_complex16 *y,
                                        const qor_int *incy, qor_complex16 *a, const qor_int *lda, int uplo_len) {
   her2(*n, *alpha, x, *incx, y, *incy, her2_storage{a, *lda, *n, false, opt_is(uplo, 'U')});
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(zhpr2)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zhpr2)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
                                        const qor_complex16 *x, const qor_int *incx, const qor_complex16 *y,
                                        const qor_int *incy, qor_complex16 *ap, int uplo_len) {
   her2(*n, *alpha, x, *incx, y, *incy, her2_storage{ap, 0, *n, true, opt_is(uplo, 'U')});

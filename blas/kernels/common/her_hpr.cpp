@@ -50,13 +50,13 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(zher)(const char *uplo, const qor_int *n, const double *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zher)(const char *uplo, const qor_int *n, const double *alpha,
                                       const qor_complex16 *x, const qor_int *incx, qor_complex16 *a,
                                       const qor_int *lda, int uplo_len) {
   her(*n, *alpha, x, *incx, her_storage{a, *lda, *n, false, opt_is(uplo, 'U')});
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(zhpr)(const char *uplo, const qor_int *n, const double *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zhpr)(const char *uplo, const qor_int *n, const double *alpha,
                                       const qor_complex16 *x, const qor_int *incx, qor_complex16 *ap,
                                       int uplo_len) {
   her(*n, *alpha, x, *incx, her_storage{ap, 0, *n, true, opt_is(uplo, 'U')});

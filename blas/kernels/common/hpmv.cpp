@@ -272,14 +272,14 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(zhpmv)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(zhpmv)(const char *uplo, const qor_int *n, const qor_complex16 *alpha,
                                        const qor_complex16 *ap, const qor_complex16 *x, const qor_int *incx,
                                        const qor_complex16 *beta, qor_complex16 *y, const qor_int *incy,
                                        int uplo_len) {
   hpmv<qor_complex16>(uplo, *n, *alpha, ap, x, *incx, *beta, y, *incy);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(chpmv)(const char *uplo, const qor_int *n, const qor_complex8 *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(chpmv)(const char *uplo, const qor_int *n, const qor_complex8 *alpha,
                                        const qor_complex8 *ap, const qor_complex8 *x, const qor_int *incx,
                                        const qor_complex8 *beta, qor_complex8 *y, const qor_int *incy,
                                        int uplo_len) {

@@ -91,16 +91,16 @@ QOR_CLASS_END
 using namespace qor::QOR_CLASS;
 
 #define QOR_IAMAX(max_name, min_name, max_nonan, min_nonan, T)                                       \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(max_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
+  QOR_KERNEL_API qor_int QOR_BLAS_NAME(max_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
     return iamax_nonan<true, T>(*n, x, *incx);                                                       \
   }                                                                                                  \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(min_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
+  QOR_KERNEL_API qor_int QOR_BLAS_NAME(min_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
     return iamax_nonan<false, T>(*n, x, *incx);                                                      \
   }                                                                                                  \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
+  QOR_KERNEL_API qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
     return iamax_nan_rule<T>(*n, x, *incx, iamax_nonan<true, T>);                                    \
   }                                                                                                  \
-  QOR_INTERNAL qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
+  QOR_KERNEL_API qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
     return iamax_nan_rule<T>(*n, x, *incx, iamax_nonan<false, T>);                                   \
   }
 QOR_IAMAX(xisamax, xisamin, xisamax_nonan, xisamin_nonan, float)

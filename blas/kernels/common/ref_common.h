@@ -7,7 +7,7 @@
 // checked against its line of exports.inc.
 // Reference routines are weak: an exact kernel of the same name, written elsewhere in
 // blas/kernels/common, takes precedence at link time until the reference one is deleted.
-#define QOR_REF_ROUTINE QOR_INTERNAL __attribute__((weak))
+#define QOR_REF_ROUTINE QOR_KERNEL_API __attribute__((weak))
 #define QOR_SET QOR_CLASS
 #include "blas/kernels/set_symbols.inc"
 #undef QOR_SET

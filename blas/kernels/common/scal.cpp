@@ -110,24 +110,24 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xdscal)(const qor_int *n, const double *alpha, double *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdscal)(const qor_int *n, const double *alpha, double *x,
                                         const qor_int *incx) {
   scal_real<double>(*n, *alpha, x, *incx);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xzscal)(const qor_int *n, const qor_complex16 *alpha, qor_complex16 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzscal)(const qor_int *n, const qor_complex16 *alpha, qor_complex16 *x,
                                         const qor_int *incx) {
   scal_cplx<qor_complex16>(*n, alpha, x, *incx);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xcscal)(const qor_int *n, const qor_complex8 *alpha, qor_complex8 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcscal)(const qor_int *n, const qor_complex8 *alpha, qor_complex8 *x,
                                         const qor_int *incx) {
   scal_cplx<qor_complex8>(*n, alpha, x, *incx);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(xzdscal)(const qor_int *n, const double *alpha, qor_complex16 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xzdscal)(const qor_int *n, const double *alpha, qor_complex16 *x,
                                          const qor_int *incx) {
   scal_cplx_real<qor_complex16>(*n, alpha, x, *incx, QOR_BLAS_NAME(xdscal));
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xcsscal)(const qor_int *n, const float *alpha, qor_complex8 *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xcsscal)(const qor_int *n, const float *alpha, qor_complex8 *x,
                                          const qor_int *incx) {
   scal_cplx_real<qor_complex8>(*n, alpha, x, *incx, QOR_BLAS_NAME(xsscal));
 }

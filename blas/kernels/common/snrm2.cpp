@@ -103,9 +103,9 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL float QOR_BLAS_NAME(xsnrm2)(const qor_int *n, const float *x, const qor_int *incx) {
+QOR_KERNEL_API float QOR_BLAS_NAME(xsnrm2)(const qor_int *n, const float *x, const qor_int *incx) {
   return snrm2(*n, x, *incx);
 }
-QOR_INTERNAL float QOR_BLAS_NAME(xscnrm2)(const qor_int *n, const qor_complex8 *x, const qor_int *incx) {
+QOR_KERNEL_API float QOR_BLAS_NAME(xscnrm2)(const qor_int *n, const qor_complex8 *x, const qor_int *incx) {
   return scnrm2(*n, x, *incx);
 }

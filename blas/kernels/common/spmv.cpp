@@ -191,13 +191,13 @@ void spmv(const char *uplo, qor_int n, const T *alpha, const T *ap, const T *x, 
 }  // namespace
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(sspmv)(const char *uplo, const qor_int *n, const float *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(sspmv)(const char *uplo, const qor_int *n, const float *alpha,
                                        const float *ap, const float *x, const qor_int *incx,
                                        const float *beta, float *y, const qor_int *incy,
                                        int uplo_len) {
   qor::QOR_CLASS::spmv(uplo, *n, alpha, ap, x, *incx, beta, y, *incy);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(dspmv)(const char *uplo, const qor_int *n, const double *alpha,
+QOR_KERNEL_API void QOR_BLAS_NAME(dspmv)(const char *uplo, const qor_int *n, const double *alpha,
                                        const double *ap, const double *x, const qor_int *incx,
                                        const double *beta, double *y, const qor_int *incy,
                                        int uplo_len) {

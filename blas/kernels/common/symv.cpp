@@ -280,13 +280,13 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xssymv)(const char *uplo, const qor_int *n, const float *alpha, const float *a,
+QOR_KERNEL_API void QOR_BLAS_NAME(xssymv)(const char *uplo, const qor_int *n, const float *alpha, const float *a,
                                         const qor_int *lda, const float *x, const qor_int *incx, const float *beta,
                                         float *y, const qor_int *incy, int uplo_len) {
   symv<float>(uplo, *n, *alpha, a, *lda, x, *incx, *beta, y, *incy);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(xdsymv)(const char *uplo, const qor_int *n, const double *alpha, const double *a,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdsymv)(const char *uplo, const qor_int *n, const double *alpha, const double *a,
                                         const qor_int *lda, const double *x, const qor_int *incx, const double *beta,
                                         double *y, const qor_int *incy, int uplo_len) {
   symv<double>(uplo, *n, *alpha, a, *lda, x, *incx, *beta, y, *incy);

@@ -128,23 +128,23 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xssyr)(const char *uplo, const qor_int *n, const float *alpha, const float *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xssyr)(const char *uplo, const qor_int *n, const float *alpha, const float *x,
                                        const qor_int *incx, float *a, const qor_int *lda, int uplo_len) {
   syr<float>(uplo, *n, *alpha, x, *incx, a, *lda);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(xdsyr)(const char *uplo, const qor_int *n, const double *alpha, const double *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdsyr)(const char *uplo, const qor_int *n, const double *alpha, const double *x,
                                        const qor_int *incx, double *a, const qor_int *lda, int uplo_len) {
   syr<double>(uplo, *n, *alpha, x, *incx, a, *lda);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(xssyr2)(const char *uplo, const qor_int *n, const float *alpha, const float *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xssyr2)(const char *uplo, const qor_int *n, const float *alpha, const float *x,
                                         const qor_int *incx, const float *y, const qor_int *incy, float *a,
                                         const qor_int *lda, int uplo_len) {
   syr2<float>(uplo, *n, *alpha, x, *incx, y, *incy, a, *lda);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(xdsyr2)(const char *uplo, const qor_int *n, const double *alpha, const double *x,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdsyr2)(const char *uplo, const qor_int *n, const double *alpha, const double *x,
                                         const qor_int *incx, const double *y, const qor_int *incy, double *a,
                                         const qor_int *lda, int uplo_len) {
   syr2<double>(uplo, *n, *alpha, x, *incx, y, *incy, a, *lda);

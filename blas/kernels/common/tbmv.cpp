@@ -204,7 +204,7 @@ void tbmv(const char *uplo, const char *trans, const char *diag, qor_int n, qor_
 QOR_CLASS_END
 
 #define QOR_TBMV(name, T)                                                                               \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,          \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,          \
                                         const qor_int *n, const qor_int *k, const T *a, const qor_int *lda, \
                                         T *x, const qor_int *incx, int uplo_len, int trans_len,         \
                                         int diag_len) {                                                 \

@@ -217,7 +217,7 @@ void tpsv(const char *uplo, const char *trans, const char *diag, const qor_int *
 QOR_CLASS_END
 
 #define QOR_TPSV(name, T)                                                                           \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,      \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,      \
                                         const qor_int *n, const T *ap, T *x, const qor_int *incx,   \
                                         int uplo_len, int trans_len, int diag_len) {                \
     qor::QOR_CLASS::tp::tpsv<T>(uplo, trans, diag, n, ap, x, incx);                                 \

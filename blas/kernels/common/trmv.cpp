@@ -91,17 +91,17 @@ QOR_CLASS_END
 
 using namespace qor::QOR_CLASS;
 
-QOR_INTERNAL void QOR_BLAS_NAME(xstrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xstrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
                                         const float *a, const qor_int *lda, float *x, const qor_int *incx,
                                         int uplo_len, int trans_len, int diag_len) {
   trmv_blocked<float, 32>(uplo, trans, diag, n, a, lda, x, incx);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xdtrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xdtrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
                                         const double *a, const qor_int *lda, double *x, const qor_int *incx,
                                         int uplo_len, int trans_len, int diag_len) {
   trmv_blocked<double, 64>(uplo, trans, diag, n, a, lda, x, incx);
 }
-QOR_INTERNAL void QOR_BLAS_NAME(xztrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xztrmv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
                                         const qor_complex16 *a, const qor_int *lda, qor_complex16 *x,
                                         const qor_int *incx, int uplo_len, int trans_len, int diag_len) {
   trmv_blocked<qor_complex16, 32>(uplo, trans, diag, n, a, lda, x, incx);

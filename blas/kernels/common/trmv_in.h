@@ -13,7 +13,7 @@
 #include "service/export.h"
 
 #define QOR_TRMV_IN(name, T)                                                                     \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,   \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(const char *uplo, const char *trans, const char *diag,   \
                                         const qor_int *n, const T *a, const qor_int *lda, T *x,  \
                                         const qor_int *incx, int uplo_len, int trans_len,        \
                                         int diag_len)

@@ -12,7 +12,7 @@
 #include "service/export.h"
 
 #define QOR_TRSV_LEAF(name, T)                                                                   \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const T *a, const qor_int *lda, T *x,  \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(const qor_int *n, const T *a, const qor_int *lda, T *x,  \
                                         const qor_int *incx)
 #define QOR_TRSV_LEAVES(p, T)                                                                    \
   QOR_TRSV_LEAF(p##trsv_unu, T);                                                                 \

@@ -102,7 +102,7 @@ static void zgbmv(const char *trans, const qor_int *m, const qor_int *n, const q
 
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(zgbmv)(const char *trans, const qor_int *m, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(zgbmv)(const char *trans, const qor_int *m, const qor_int *n,
                                        const qor_int *kl, const qor_int *ku,
                                        const qor_complex16 *alpha, const qor_complex16 *a,
                                        const qor_int *lda, const qor_complex16 *x,

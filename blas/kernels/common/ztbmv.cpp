@@ -138,7 +138,7 @@ inline void tbmv(const char *uplo, const char *trans, const char *diag, qor_int 
 }  // namespace ztpb
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(ztbmv_f)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ztbmv_f)(const char *uplo, const char *trans, const char *diag,
                                          const qor_int *n, const qor_int *k,
                                          const qor_complex16 *a, const qor_int *lda,
                                          qor_complex16 *x, const qor_int *incx, int uplo_len,
@@ -147,7 +147,7 @@ QOR_INTERNAL void QOR_BLAS_NAME(ztbmv_f)(const char *uplo, const char *trans, co
   qor::QOR_CLASS::ztpb::tbmv(uplo, trans, diag, *n, *k, a, *lda, x, *incx);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(ztbmv)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ztbmv)(const char *uplo, const char *trans, const char *diag,
                                        const qor_int *n, const qor_int *k, const qor_complex16 *a,
                                        const qor_int *lda, qor_complex16 *x, const qor_int *incx,
                                        int uplo_len, int trans_len, int diag_len) {
@@ -155,7 +155,7 @@ QOR_INTERNAL void QOR_BLAS_NAME(ztbmv)(const char *uplo, const char *trans, cons
   QOR_BLAS_NAME(ztbmv_f)(uplo, trans, diag, n, k, a, lda, x, incx, uplo_len, trans_len, diag_len);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(ctbmv)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ctbmv)(const char *uplo, const char *trans, const char *diag,
                                        const qor_int *n, const qor_int *k, const qor_complex8 *a,
                                        const qor_int *lda, qor_complex8 *x, const qor_int *incx,
                                        int uplo_len, int trans_len, int diag_len) {

@@ -151,7 +151,7 @@ inline void tbsv(const char *uplo, const char *trans, const char *diag, qor_int 
 }  // namespace ztpb
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(ztbsv_f)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ztbsv_f)(const char *uplo, const char *trans, const char *diag,
                                          const qor_int *n, const qor_int *k,
                                          const qor_complex16 *a, const qor_int *lda,
                                          qor_complex16 *x, const qor_int *incx, int uplo_len,
@@ -160,7 +160,7 @@ QOR_INTERNAL void QOR_BLAS_NAME(ztbsv_f)(const char *uplo, const char *trans, co
   qor::QOR_CLASS::ztpb::tbsv(uplo, trans, diag, *n, *k, a, *lda, x, *incx);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(ztbsv)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ztbsv)(const char *uplo, const char *trans, const char *diag,
                                        const qor_int *n, const qor_int *k, const qor_complex16 *a,
                                        const qor_int *lda, qor_complex16 *x, const qor_int *incx,
                                        int uplo_len, int trans_len, int diag_len) {
@@ -168,7 +168,7 @@ QOR_INTERNAL void QOR_BLAS_NAME(ztbsv)(const char *uplo, const char *trans, cons
   QOR_BLAS_NAME(ztbsv_f)(uplo, trans, diag, n, k, a, lda, x, incx, uplo_len, trans_len, diag_len);
 }
 
-QOR_INTERNAL void QOR_BLAS_NAME(ctbsv)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ctbsv)(const char *uplo, const char *trans, const char *diag,
                                        const qor_int *n, const qor_int *k, const qor_complex8 *a,
                                        const qor_int *lda, qor_complex8 *x, const qor_int *incx,
                                        int uplo_len, int trans_len, int diag_len) {

@@ -151,7 +151,7 @@ template <class X> void tpmv(bool upper, int op_kind, bool nonunit, qor_int n, c
 }  // namespace ztpb
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(ztpmv)(const char *uplo, const char *trans, const char *diag,
+QOR_KERNEL_API void QOR_BLAS_NAME(ztpmv)(const char *uplo, const char *trans, const char *diag,
                                        const qor_int *n, const qor_complex16 *ap, qor_complex16 *x,
                                        const qor_int *incx, int uplo_len, int trans_len,
                                        int diag_len) {

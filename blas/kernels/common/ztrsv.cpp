@@ -96,7 +96,7 @@ void ztrsv(const char *uplo, const char *trans, const char *diag, qor_int n, con
 }  // namespace
 QOR_CLASS_END
 
-QOR_INTERNAL void QOR_BLAS_NAME(xztrsv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
+QOR_KERNEL_API void QOR_BLAS_NAME(xztrsv)(const char *uplo, const char *trans, const char *diag, const qor_int *n,
                                         const qor_complex16 *a, const qor_int *lda, qor_complex16 *x,
                                         const qor_int *incx, int uplo_len, int trans_len, int diag_len) {
   qor::QOR_CLASS::ztrsv(uplo, trans, diag, *n, a, lda, x, incx);

@@ -11,7 +11,7 @@
 #include "service/export.h"
 
 #define QOR_ZTRSV_LEAF(name)                                                                    \
-  QOR_INTERNAL void QOR_BLAS_NAME(name)(const qor_int *n, const qor_complex16 *a, const qor_int *lda, \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(const qor_int *n, const qor_complex16 *a, const qor_int *lda, \
                                         qor_complex16 *x, const qor_int *incx)
 QOR_ZTRSV_LEAF(ztrsv_unu);
 QOR_ZTRSV_LEAF(ztrsv_unn);
