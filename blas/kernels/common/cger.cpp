@@ -60,16 +60,16 @@ void cger(qor_int m, qor_int n, const cger_c8 *alpha, const cger_c8 *x, qor_int 
 QOR_CLASS_END
 
 QOR_KERNEL_API void QOR_BLAS_NAME(xcgeru)(const qor_int *m, const qor_int *n,
-                                        const qor_complex8 *alpha, const qor_complex8 *x,
-                                        const qor_int *incx, const qor_complex8 *y,
-                                        const qor_int *incy, qor_complex8 *a,
-                                        const qor_int *lda) {
+                                          const qor_complex8 *alpha, const qor_complex8 *x,
+                                          const qor_int *incx, const qor_complex8 *y,
+                                          const qor_int *incy, qor_complex8 *a,
+                                          const qor_int *lda) {
   qor::QOR_CLASS::cger<false>(*m, *n, alpha, x, *incx, y, *incy, a, *lda);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(xcgerc)(const qor_int *m, const qor_int *n,
-                                        const qor_complex8 *alpha, const qor_complex8 *x,
-                                        const qor_int *incx, const qor_complex8 *y,
-                                        const qor_int *incy, qor_complex8 *a,
-                                        const qor_int *lda) {
+                                          const qor_complex8 *alpha, const qor_complex8 *x,
+                                          const qor_int *incx, const qor_complex8 *y,
+                                          const qor_int *incy, qor_complex8 *a,
+                                          const qor_int *lda) {
   qor::QOR_CLASS::cger<true>(*m, *n, alpha, x, *incx, y, *incy, a, *lda);
 }

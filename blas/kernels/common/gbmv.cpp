@@ -10,8 +10,6 @@
 // one operand to a 16-byte boundary, so their last bits follow its alignment; with other
 // increments the middle range sums its rows in pairs and the other ranges use partial sums
 // (single precision: eight fixed ones; double: lanes keyed to the alignment of the column).
-#include <type_traits>
-
 #include "blas/kernels/common/row_lanes.h"
 
 QOR_CLASS_BEGIN
@@ -217,16 +215,16 @@ void gbmv(const char *trans, qor_int m, qor_int n, qor_int kl, qor_int ku, const
 QOR_CLASS_END
 
 QOR_KERNEL_API void QOR_BLAS_NAME(sgbmv)(const char *trans, const qor_int *m, const qor_int *n,
-                                       const qor_int *kl, const qor_int *ku, const float *alpha,
-                                       const float *a, const qor_int *lda, const float *x,
-                                       const qor_int *incx, const float *beta, float *y,
-                                       const qor_int *incy, int trans_len) {
+                                         const qor_int *kl, const qor_int *ku, const float *alpha,
+                                         const float *a, const qor_int *lda, const float *x,
+                                         const qor_int *incx, const float *beta, float *y,
+                                         const qor_int *incy, int trans_len) {
   qor::QOR_CLASS::gbmv(trans, *m, *n, *kl, *ku, alpha, a, *lda, x, *incx, beta, y, *incy);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(dgbmv)(const char *trans, const qor_int *m, const qor_int *n,
-                                       const qor_int *kl, const qor_int *ku, const double *alpha,
-                                       const double *a, const qor_int *lda, const double *x,
-                                       const qor_int *incx, const double *beta, double *y,
-                                       const qor_int *incy, int trans_len) {
+                                         const qor_int *kl, const qor_int *ku, const double *alpha,
+                                         const double *a, const qor_int *lda, const double *x,
+                                         const qor_int *incx, const double *beta, double *y,
+                                         const qor_int *incy, int trans_len) {
   qor::QOR_CLASS::gbmv(trans, *m, *n, *kl, *ku, alpha, a, *lda, x, *incx, beta, y, *incy);
 }

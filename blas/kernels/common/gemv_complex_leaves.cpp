@@ -82,12 +82,12 @@ static void gemv_leaf(qor_int m, qor_int n, T alpha, const T *a, qor_int lda, co
   else gemv_leaf_t<T, Op == GEMV_LEAF_C>(m, n, alpha, a, lda, x, incx, y, incy);
 }
 
+QOR_CLASS_END
+
+using namespace qor::QOR_CLASS;
+
 #define GEMV_LEAF(name, T, op, any)                                                               \
-  void name(const char *trans, const qor_int *m, const qor_int *n, const T *alpha, const T *a,    \
-            const qor_int *lda, const T *x, const qor_int *incx, const T *beta, T *y,             \
-            const qor_int *incy, int trans_len) {                                                 \
-    gemv_leaf<op>(*m, *n, *alpha, a, *lda, x, any ? *incx : 1, y, any ? *incy : 1);               \
-  }
+  QOR_GEMV_LEAF(name, T) { gemv_leaf<op>(*m, *n, *alpha, a, *lda, x, any ? *incx : 1, y, any ? *incy : 1); }
 GEMV_LEAF(zgemv_n, qor_complex16, GEMV_LEAF_N, false)
 GEMV_LEAF(zgemv_t, qor_complex16, GEMV_LEAF_T, false)
 GEMV_LEAF(zgemv_c, qor_complex16, GEMV_LEAF_C, false)
@@ -100,5 +100,3 @@ GEMV_LEAF(cgemv_c, qor_complex8, GEMV_LEAF_C, false)
 GEMV_LEAF(cgemv_n_any, qor_complex8, GEMV_LEAF_N, true)
 GEMV_LEAF(cgemv_t_any, qor_complex8, GEMV_LEAF_T, true)
 GEMV_LEAF(cgemv_c_any, qor_complex8, GEMV_LEAF_C, true)
-
-QOR_CLASS_END

@@ -2,45 +2,11 @@
 // to the working precision), with the rule that a vector holding a NaN gives the position of its
 // first NaN. The search itself has no NaN test: its comparisons raise the invalid-operation flag
 // when an operand is a NaN, and only then is the vector scanned for one.
+#include "blas/kernels/common/iamax_nonan.h"
 #include "blas/kernels/common/level1_lanes.h"
 
 QOR_CLASS_BEGIN
 using namespace level1;
-
-// a < b by an ordered compare, which raises the invalid-operation flag for any NaN operand.
-static inline bool lt_signal(double a, double b) { return _mm_comilt_sd(_mm_set_sd(a), _mm_set_sd(b)); }
-static inline bool lt_signal(float a, float b) { return _mm_comilt_ss(_mm_set_ss(a), _mm_set_ss(b)); }
-
-template <class T> static inline real_t<T> mag(const T *p) {
-  if constexpr (is_complex_v<T>) {
-    T v = ldu(p);
-    return rabs(v.re) + rabs(v.im);
-  } else {
-    return rabs(ldu(p));
-  }
-}
-
-// Search for NaN-free data: 0 for n <= 0 or incx <= 0 and 1 for n = 1, without reading x;
-// otherwise the 1-based position of the first extreme magnitude, element k at x + k*incx, every
-// element taking part in a comparison. Kept out of line and opaque to the caller: the caller
-// reads the exception flags around it, and no comparison may move across those reads.
-template <bool Max, class T>
-__attribute__((noipa)) static qor_int iamax_nonan(qor_int n, const T *x, qor_int incx) {
-  if (n <= 0 || incx <= 0) return 0;
-  if (n == 1) return 1;
-  real_t<T> best = mag(x);
-  qor_int at = 0;
-  const T *p = x;
-  for (qor_int k = 1; k < n; k++) {
-    p += incx;
-    real_t<T> m = mag(p);
-    if (Max ? lt_signal(best, m) : lt_signal(m, best)) {
-      best = m;
-      at = k;
-    }
-  }
-  return at + 1;
-}
 
 // NaN test on the bits, so the scan itself raises nothing.
 static inline bool nan_bits(float v) {
@@ -69,10 +35,10 @@ static const unsigned csr_invalid = 0x01;
 // tells whether a NaN was compared; on return the caller's flags and those raised during the
 // call are both set, and the control fields are as found.
 template <class T> static qor_int iamax_nan_rule(qor_int n, const T *x, qor_int incx,
-                                                 qor_int (*search)(qor_int, const T *, qor_int)) {
+                                                 qor_int (*search)(const qor_int *, const T *, const qor_int *)) {
   unsigned csr = _mm_getcsr(), saved = csr & csr_flags;
   _mm_setcsr(csr & ~csr_flags);
-  qor_int r = search(n, x, incx);
+  qor_int r = search(&n, x, &incx);
   unsigned now = _mm_getcsr();
   if (now & csr_invalid) {
     const T *p = x;
@@ -91,17 +57,11 @@ QOR_CLASS_END
 using namespace qor::QOR_CLASS;
 
 #define QOR_IAMAX(max_name, min_name, max_nonan, min_nonan, T)                                       \
-  QOR_KERNEL_API qor_int QOR_BLAS_NAME(max_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
-    return iamax_nonan<true, T>(*n, x, *incx);                                                       \
-  }                                                                                                  \
-  QOR_KERNEL_API qor_int QOR_BLAS_NAME(min_nonan)(const qor_int *n, const T *x, const qor_int *incx) { \
-    return iamax_nonan<false, T>(*n, x, *incx);                                                      \
-  }                                                                                                  \
   QOR_KERNEL_API qor_int QOR_BLAS_NAME(max_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
-    return iamax_nan_rule<T>(*n, x, *incx, iamax_nonan<true, T>);                                    \
+    return iamax_nan_rule<T>(*n, x, *incx, QOR_BLAS_NAME(max_nonan));                                \
   }                                                                                                  \
   QOR_KERNEL_API qor_int QOR_BLAS_NAME(min_name)(const qor_int *n, const T *x, const qor_int *incx) {  \
-    return iamax_nan_rule<T>(*n, x, *incx, iamax_nonan<false, T>);                                   \
+    return iamax_nan_rule<T>(*n, x, *incx, QOR_BLAS_NAME(min_nonan));                                \
   }
 QOR_IAMAX(xisamax, xisamin, xisamax_nonan, xisamin_nonan, float)
 QOR_IAMAX(xidamax, xidamin, xidamax_nonan, xidamin_nonan, double)

@@ -162,22 +162,16 @@ using namespace qor::QOR_CLASS;
 typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
-#define TRMM_TRSM(mm_name, sm_name, T)                                                           \
-  QOR_REF_ROUTINE void QOR_BLAS_NAME(mm_name)(const char *side, const char *uplo, const char *transa, \
-                                           const char *diag, const qor_int *m, const qor_int *n, \
-                                           const T *alpha, const T *a, const qor_int *lda, T *b, \
-                                           const qor_int *ldb, int side_len, int uplo_len,       \
-                                           int transa_len, int diag_len) {                       \
-    tri3(false, side, uplo, transa, diag, *m, *n, *alpha, a, *lda, b, *ldb);                     \
-  }                                                                                              \
-  QOR_REF_ROUTINE void QOR_BLAS_NAME(sm_name)(const char *side, const char *uplo, const char *transa, \
-                                           const char *diag, const qor_int *m, const qor_int *n, \
-                                           const T *alpha, const T *a, const qor_int *lda, T *b, \
-                                           const qor_int *ldb, int side_len, int uplo_len,       \
-                                           int transa_len, int diag_len) {                       \
-    tri3(true, side, uplo, transa, diag, *m, *n, *alpha, a, *lda, b, *ldb);                      \
+#define TRI3(name, solve, T)                                                                     \
+  QOR_REF_ROUTINE void QOR_BLAS_NAME(name)(const char *side, const char *uplo, const char *transa,  \
+                                        const char *diag, const qor_int *m, const qor_int *n,    \
+                                        const T *alpha, const T *a, const qor_int *lda, T *b,    \
+                                        const qor_int *ldb, int side_len, int uplo_len,          \
+                                        int transa_len, int diag_len) {                          \
+    tri3(solve, side, uplo, transa, diag, *m, *n, *alpha, a, *lda, b, *ldb);                     \
   }
-TRMM_TRSM(xstrmm, xstrsm, float)
-TRMM_TRSM(xdtrmm, xdtrsm, double)
-TRMM_TRSM(xctrmm, xctrsm, c8)
-TRMM_TRSM(xztrmm, xztrsm, c16)
+TRI3(xstrmm, false, float)
+TRI3(xdtrmm, false, double)
+TRI3(xctrmm, false, c8)
+TRI3(xztrmm, false, c16)
+TRI3(xztrsm, true, c16)

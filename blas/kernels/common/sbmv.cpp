@@ -207,14 +207,14 @@ void sbmv(const char *uplo, qor_int n, qor_int k, const T *alpha, const T *a, qo
 QOR_CLASS_END
 
 QOR_KERNEL_API void QOR_BLAS_NAME(ssbmv)(const char *uplo, const qor_int *n, const qor_int *k,
-                                       const float *alpha, const float *a, const qor_int *lda,
-                                       const float *x, const qor_int *incx, const float *beta,
-                                       float *y, const qor_int *incy, int uplo_len) {
+                                         const float *alpha, const float *a, const qor_int *lda,
+                                         const float *x, const qor_int *incx, const float *beta,
+                                         float *y, const qor_int *incy, int uplo_len) {
   qor::QOR_CLASS::sbmv(uplo, *n, *k, alpha, a, *lda, x, *incx, beta, y, *incy);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(dsbmv)(const char *uplo, const qor_int *n, const qor_int *k,
-                                       const double *alpha, const double *a, const qor_int *lda,
-                                       const double *x, const qor_int *incx, const double *beta,
-                                       double *y, const qor_int *incy, int uplo_len) {
+                                         const double *alpha, const double *a, const qor_int *lda,
+                                         const double *x, const qor_int *incx, const double *beta,
+                                         double *y, const qor_int *incy, int uplo_len) {
   qor::QOR_CLASS::sbmv(uplo, *n, *k, alpha, a, *lda, x, *incx, beta, y, *incy);
 }

@@ -16,7 +16,9 @@ namespace {
 using namespace rowl;
 
 // Column j (0-based) of the packed triangle: upper from A(0, j), lower from A(j, j).
-template <class T> inline const T *spmv_ucol(const T *ap, qor_int j) { return ap + j * (j + 1) / 2; }
+template <class T> inline const T *spmv_ucol(const T *ap, qor_int j) {
+  return ap + j * (j + 1) / 2;
+}
 template <class T> inline const T *spmv_lcol(const T *ap, qor_int n, qor_int j) {
   return ap + j * (2 * n - j + 1) / 2;
 }
@@ -192,14 +194,14 @@ void spmv(const char *uplo, qor_int n, const T *alpha, const T *ap, const T *x, 
 QOR_CLASS_END
 
 QOR_KERNEL_API void QOR_BLAS_NAME(sspmv)(const char *uplo, const qor_int *n, const float *alpha,
-                                       const float *ap, const float *x, const qor_int *incx,
-                                       const float *beta, float *y, const qor_int *incy,
-                                       int uplo_len) {
+                                         const float *ap, const float *x, const qor_int *incx,
+                                         const float *beta, float *y, const qor_int *incy,
+                                         int uplo_len) {
   qor::QOR_CLASS::spmv(uplo, *n, alpha, ap, x, *incx, beta, y, *incy);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(dspmv)(const char *uplo, const qor_int *n, const double *alpha,
-                                       const double *ap, const double *x, const qor_int *incx,
-                                       const double *beta, double *y, const qor_int *incy,
-                                       int uplo_len) {
+                                         const double *ap, const double *x, const qor_int *incx,
+                                         const double *beta, double *y, const qor_int *incy,
+                                         int uplo_len) {
   qor::QOR_CLASS::spmv(uplo, *n, alpha, ap, x, *incx, beta, y, *incy);
 }

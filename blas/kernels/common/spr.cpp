@@ -71,22 +71,22 @@ void spr2(const char *uplo, qor_int n, const T *alpha, const T *x, qor_int incx,
 QOR_CLASS_END
 
 QOR_KERNEL_API void QOR_BLAS_NAME(sspr)(const char *uplo, const qor_int *n, const float *alpha,
-                                      const float *x, const qor_int *incx, float *ap,
-                                      int uplo_len) {
+                                        const float *x, const qor_int *incx, float *ap,
+                                        int uplo_len) {
   qor::QOR_CLASS::spr(uplo, *n, alpha, x, *incx, ap);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(dspr)(const char *uplo, const qor_int *n, const double *alpha,
-                                      const double *x, const qor_int *incx, double *ap,
-                                      int uplo_len) {
+                                        const double *x, const qor_int *incx, double *ap,
+                                        int uplo_len) {
   qor::QOR_CLASS::spr(uplo, *n, alpha, x, *incx, ap);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(sspr2)(const char *uplo, const qor_int *n, const float *alpha,
-                                       const float *x, const qor_int *incx, const float *y,
-                                       const qor_int *incy, float *ap, int uplo_len) {
+                                         const float *x, const qor_int *incx, const float *y,
+                                         const qor_int *incy, float *ap, int uplo_len) {
   qor::QOR_CLASS::spr2(uplo, *n, alpha, x, *incx, y, *incy, ap);
 }
 QOR_KERNEL_API void QOR_BLAS_NAME(dspr2)(const char *uplo, const qor_int *n, const double *alpha,
-                                       const double *x, const qor_int *incx, const double *y,
-                                       const qor_int *incy, double *ap, int uplo_len) {
+                                         const double *x, const qor_int *incx, const double *y,
+                                         const qor_int *incy, double *ap, int uplo_len) {
   qor::QOR_CLASS::spr2(uplo, *n, alpha, x, *incx, y, *incy, ap);
 }

@@ -9,8 +9,9 @@
 // element with the caller's increment.
 #include "blas/kernels/common/gemv_complex.h"
 #include "blas/kernels/common/gemv_real.h"
-#include "blas/kernels/common/ref_level2.h"
+#include "blas/kernels/common/ref_common.h"
 #include "blas/kernels/common/trmv_in.h"
+#include "blas/kernels/common/ztrmv_in.h"
 
 QOR_CLASS_BEGIN
 namespace {
@@ -34,8 +35,7 @@ void panel(const char *trans, qor_int m, qor_int b, const T *a, qor_int lda, con
     gemv_real<T>(trans, &m, &b, one_ptr<T>(), a, &lda, src, &incx, one_ptr<T>(), dst, &incx);
 }
 
-// x := op(A)*x on one diagonal block, by the unblocked kernel of the precision. Complex double
-// runs the plain triangular multiply until its unblocked kernel exists.
+// x := op(A)*x on one diagonal block, by the unblocked kernel of the precision.
 template <class T>
 void block(const char *uplo, const char *trans, const char *diag, qor_int b, const T *a, qor_int lda, T *x,
            qor_int incx) {
@@ -44,8 +44,7 @@ void block(const char *uplo, const char *trans, const char *diag, qor_int b, con
   } else if constexpr (std::is_same_v<T, double>) {
     QOR_BLAS_NAME(dtrmv_in)(uplo, trans, diag, &b, a, &lda, x, &incx, 1, 1, 1);
   } else {
-    bool upper = opt_is(uplo, 'U');
-    trmv(upper, op_of<T>(trans), !opt_is(diag, 'N'), b, full_triangle(a, lda, b, upper), x, incx);
+    QOR_BLAS_NAME(ztrmv_in)(uplo, trans, diag, &b, a, &lda, x, &incx);
   }
 }
 

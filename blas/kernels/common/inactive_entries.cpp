@@ -1,0 +1,71 @@
+// Entries of the other level-3 designs that this kernel set exports without having their
+// machinery: the descriptor GEMM (its tables, block sizes and buffers), the per-thread level-2
+// entries and the vendor SYRK and HERK paths. None reads an argument or touches memory; the
+// queries answer 0, and the GEMM interface-level queries answering 0 keep the packed triangular
+// multiplies on their own triangular multiply and GEMM, away from the descriptor entries.
+#include "service/class.h"
+#include "service/export.h"
+
+#define QOR_INACTIVE(name) \
+  QOR_KERNEL_API void QOR_BLAS_NAME(name)(void) {}
+#define QOR_INACTIVE_ZERO(name) \
+  QOR_KERNEL_API int QOR_BLAS_NAME(name)(void) { return 0; }
+
+QOR_INACTIVE(dsyrk_4k)
+QOR_INACTIVE(ssyrk_4k)
+QOR_INACTIVE(ssyrk_pst)
+QOR_INACTIVE(dsyrk_pst)
+QOR_INACTIVE(cherk_pst)
+QOR_INACTIVE(csyrk_pst)
+QOR_INACTIVE(zherk_pst)
+QOR_INACTIVE(zsyrk_pst)
+QOR_INACTIVE(xdtrmv_in_thread)
+QOR_INACTIVE(xstrmv_in_thread)
+QOR_INACTIVE(xctrmv_in_thread)
+QOR_INACTIVE(xztrmv_in_thread)
+QOR_INACTIVE(xdsyr_in_thread)
+QOR_INACTIVE(xdsyr2_in_thread)
+QOR_INACTIVE(xssyr_in_thread)
+QOR_INACTIVE(xssyr2_in_thread)
+QOR_INACTIVE(cgemm_zero_desc)
+QOR_INACTIVE(cgemm_get_optimal_kernel)
+QOR_INACTIVE(cgemm_get_blks_size)
+QOR_INACTIVE(cgemm_set_blks_size)
+QOR_INACTIVE(cgemm_num_kernels)
+QOR_INACTIVE(cgemm_free_bufs)
+QOR_INACTIVE(zgemm_zero_desc)
+QOR_INACTIVE(zgemm_get_optimal_kernel)
+QOR_INACTIVE(zgemm_get_blks_size)
+QOR_INACTIVE(zgemm_set_blks_size)
+QOR_INACTIVE(zgemm_num_kernels)
+QOR_INACTIVE(zgemm_free_bufs)
+QOR_INACTIVE(dgemm_zero_desc)
+QOR_INACTIVE(dgemm_get_optimal_kernel)
+QOR_INACTIVE(dgemm_get_blks_size)
+QOR_INACTIVE(dgemm_set_blks_size)
+QOR_INACTIVE(dgemm_num_kernels)
+QOR_INACTIVE(dgemm_free_bufs)
+QOR_INACTIVE(sgemm_zero_desc)
+QOR_INACTIVE(sgemm_get_optimal_kernel)
+QOR_INACTIVE(sgemm_get_blks_size)
+QOR_INACTIVE(sgemm_set_blks_size)
+QOR_INACTIVE(sgemm_num_kernels)
+QOR_INACTIVE(sgemm_free_bufs)
+QOR_INACTIVE_ZERO(xcgemm_par)
+QOR_INACTIVE_ZERO(cgemm_get_bufs_size)
+QOR_INACTIVE_ZERO(cgemm_get_kernel)
+QOR_INACTIVE_ZERO(cgemm_get_bufs)
+QOR_INACTIVE_ZERO(xzgemm_par)
+QOR_INACTIVE_ZERO(zgemm_get_bufs_size)
+QOR_INACTIVE_ZERO(zgemm_get_kernel)
+QOR_INACTIVE_ZERO(zgemm_get_bufs)
+QOR_INACTIVE_ZERO(xdgemm_par)
+QOR_INACTIVE_ZERO(dgemm_get_bufs_size)
+QOR_INACTIVE_ZERO(dgemm_get_kernel)
+QOR_INACTIVE_ZERO(dgemm_get_bufs)
+QOR_INACTIVE_ZERO(xsgemm_par)
+QOR_INACTIVE_ZERO(sgemm_get_bufs_size)
+QOR_INACTIVE_ZERO(sgemm_get_kernel)
+QOR_INACTIVE_ZERO(sgemm_get_bufs)
+QOR_INACTIVE_ZERO(sgemm_api_support)
+QOR_INACTIVE_ZERO(dgemm_api_support)
