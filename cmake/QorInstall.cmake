@@ -9,6 +9,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/
 install(FILES ${PROJECT_SOURCE_DIR}/service/qor_msg.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/qor OPTIONAL)
 
+# The pkg-config file finds the prefix from its own place, so an installed tree can move.
+file(RELATIVE_PATH QOR_PC_TO_PREFIX /x/${CMAKE_INSTALL_LIBDIR}/pkgconfig /x)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/qor.pc.in ${CMAKE_BINARY_DIR}/qor.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/qor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
