@@ -20,6 +20,7 @@ build: configure
 demo: build
 	$(BUILD)/examples/qor_demo
 	QOR_CPU_CLASS=7 $(BUILD)/examples/qor_demo
+	if [ -x $(BUILD)/examples/qor_fortran_host ]; then $(BUILD)/examples/qor_fortran_host; fi
 
 # The full test suite, then the service layer under AddressSanitizer and ThreadSanitizer.
 test: build sanitize
