@@ -254,10 +254,10 @@ void run_case(int set, bool buffered, shape s, char ta, char tb, T alpha, T beta
 // pair of alpha and beta specials; the large shapes once.
 template <class T>
 void run_table(int set, const std::vector<shape> &shapes, const std::vector<shape> &small, const std::vector<shape> &large) {
-  const char *pairs_real[] = {"NN", "nT", "Tn", "Ct"};
+  const char *pairs_real[] = {"NN", "nT", "Tn", "Ct", "cc"};
   const char *pairs_cplx[] = {"NN", "NT", "NC", "TN", "tc", "CN", "CT", "cC", "Tt"};
   const bool cplx = is_cplx<T>;
-  const int npairs = cplx ? 9 : 4;
+  const int npairs = cplx ? 9 : 5;
   const char *const *pairs = cplx ? pairs_cplx : pairs_real;
   const scalars sc[] = {{2.5, -0.75, 0, 0}, {-1, 0, 1, 0}, {0.75, 0.5, -2.5, 1.25}, {1, 0, NAN, 0}};
   int seed = 100;
@@ -297,8 +297,9 @@ TEST_P(Drivers, Double) {
                      {7, 13, 9}, {6, 12, 100}, {5, 20, 125}, {4, 16, 127}, {8, 24, 128}, {3, 9, 130}, {6, 8, 200},
                      {4, 12, 256}, {9, 17, 300}},
                     {{5, 6, 3}, {3, 5, 0}},
-                    // Row blocks of 512 and 1536 (m + n = 10000), and column panels of 4992.
-                    {{514, 6, 3}, {9992, 8, 10}, {9991, 8, 10}, {3, 5000, 2}});
+                    // Row blocks of 512; of 1536, 1024 and 768 when m + n = 10000 (by the depth);
+                    // 512 again for m + n = 9999; column panels of 4992.
+                    {{514, 6, 3}, {9992, 8, 10}, {9992, 8, 20}, {9992, 8, 40}, {9991, 8, 10}, {3, 5000, 2}});
 }
 
 // k blocks of 112 with the partial block first (250: 26 at the end, then 112 and 112); row

@@ -411,7 +411,8 @@ TEST_P(Parts, SingleInnerKernels) {
         }
 }
 
-// ---- Rank-one GEMM.
+// ---- Rank-one GEMM. The front end passes positive increments; a negative one addresses the
+// vector from its far end.
 
 template <class T>
 void model_gemmger(bool cx, bool cy, qor_int m, qor_int n, T alpha, const T *x, qor_int incx, const T *y, qor_int incy,
@@ -425,7 +426,8 @@ void model_gemmger(bool cx, bool cy, qor_int m, qor_int n, T alpha, const T *x, 
         else if (!is_one(beta)) e = mul(beta, e);
         continue;
       }
-      T yj = cy ? conj(y[j * incy]) : y[j * incy], xi = cx ? conj(x[i * incx]) : x[i * incx];
+      T yv = y[vidx(j, n, incy)], xv = x[vidx(i, m, incx)];
+      T yj = cy ? conj(yv) : yv, xi = cx ? conj(xv) : xv;
       T term = mul(xi, mul(yj, alpha));
       e = is_zero(beta) ? term : is_one(beta) ? add(e, term) : add(mul(beta, e), term);
     }
@@ -437,8 +439,8 @@ template <class T, class F> void check_gemmger(F fn) {
   int seed = 31;
   for (shape s : shapes)
     for (const char *lt : letters)
-      for (qor_int incx : {1, 3})
-        for (qor_int incy : {1, 2})
+      for (qor_int incx : {1, 3, -2})
+        for (qor_int incy : {1, 2, -1})
           for (T alpha : specials<T>())
             for (T beta : specials<T>()) {
               bool cx = is_cplx<T> && op_of(lt[0]) == OP_C, cy = is_cplx<T> && op_of(lt[1]) == OP_C;

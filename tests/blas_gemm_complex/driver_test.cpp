@@ -72,7 +72,9 @@ template <class T> struct gemm_data {
         ASSERT_LE(fabsl(g.re - want.re), tol) << what << " re at (" << i << "," << j << ")";
         ASSERT_LE(fabsl(g.im - want.im), tol) << what << " im at (" << i << "," << j << ")";
       }
-      if (j + 1 < n) ASSERT_TRUE(same_elem(C.at(m, j), c0[(size_t)(m + j * C.ld)])) << what << " row past m";
+      if (j + 1 < n) {
+        ASSERT_TRUE(same_elem(C.at(m, j), c0[(size_t)(m + j * C.ld)])) << what << " row past m";
+      }
     }
   }
 };

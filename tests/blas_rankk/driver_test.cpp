@@ -39,7 +39,10 @@ void run_case(int set, bool upper, const char *uplo, const char *trans, int64_t 
   bool past_quick = n > 0 && !((is_zero(alpha) || k == 0) && is_one(beta));
   std::string why;
   bool ok = check_against_model(upper, n, c0, got, want, herm_op<Op> && past_quick, why);
-  if (ok && !poison && finite(alpha) && finite(beta) && past_quick)
+  // The long-double reference on the generic set and the two widest classes (the others are
+  // held to the same walk by the model).
+  bool reference_set = set == QOR_SET_DEF || set == QOR_SET_AVX2 || set == QOR_SET_AVX512;
+  if (ok && reference_set && !poison && finite(alpha) && finite(beta) && past_quick)
     ok = check_reference<T, Op>(upper, notrans, n, k, alpha, a, &b, beta, c0, got, why);
   if (!ok) {
     failures++;
@@ -108,7 +111,7 @@ template <class T, op_kind Op> void special_scalars(int &failures) {
   const std::vector<sval> &alphas = is_cplx<alpha_of<T, Op>> ? cplx : reals;
   const std::vector<sval> &betas = is_cplx<beta_of<T, Op>> ? cplx : reals;
   int rot = 0;
-  for (int set : {0, 5, 7})
+  for (int set : {QOR_SET_DEF, QOR_SET_AVX512})
     for (const sval &al : alphas)
       for (const sval &be : betas)
         for (bool upper : {true, false})

@@ -279,7 +279,7 @@ template <class T, op_kind Op> void specials(int &failures) {
   const std::vector<sval> &alphas = is_cplx<alpha_of<T, Op>> ? cplx : reals;
   const std::vector<sval> &betas = is_cplx<beta_of<T, Op>> ? cplx : reals;
   int rot = 0;
-  for (int set : {0, 7})
+  for (int set : {QOR_SET_DEF, QOR_SET_AVX512})
     for (const sval &al : alphas)
       for (const sval &be : betas)
         for (bool upper : {true, false})

@@ -168,10 +168,11 @@ inline bool in_triangle(bool upper, int64_t i, int64_t j) { return upper ? i <= 
 inline bool letter_is(const char *s, char up) { return s[0] == up || s[0] == up + ('a' - 'A'); }
 
 // C for a test: the triangle random (NaN when beta is zero, so that it must not be read), the
-// other triangle and the rows past n a NaN pattern that must survive bit for bit, a Hermitian
-// diagonal with nonzero imaginary parts.
+// other triangle and the rows past n alternately a NaN pattern and a finite sentinel (an
+// addition would keep the NaN's bits, not the sentinel's) that must survive bit for bit, a
+// Hermitian diagonal with nonzero imaginary parts.
 template <class T> void fill_c(mat<T> &c, bool upper, bool beta_zero, rng &r) {
-  for (size_t q = 0; q < c.buf.count; q++) c.buf[q] = nan_pattern<T>();
+  for (size_t q = 0; q < c.buf.count; q++) c.buf[q] = q % 2 ? mk<T>(-777.25, 333.5) : nan_pattern<T>();
   for (int64_t j = 0; j < c.cols; j++)
     for (int64_t i = 0; i < c.rows; i++)
       if (in_triangle(upper, i, j)) c.at(i, j) = beta_zero ? mk<T>(NAN, NAN) : random_elem<T>(r);

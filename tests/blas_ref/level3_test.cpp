@@ -147,7 +147,10 @@ template <class T> void check_gemmger(const qor_blas_kernel_set &set, checker &c
                   for (T &v : cm.data) v = nan_value<T>();
                   cm.commit();
                 }
-                c.context = [&] { return std::string("gemmger transa=") + ta + " transb=" + tb + " m=" + std::to_string(m) + " n=" + std::to_string(n); };
+                c.context = [&] {
+                  return std::string("gemmger transa=") + ta + " transb=" + tb + " m=" + std::to_string(m) +
+                         " n=" + std::to_string(n) + " incx=" + std::to_string(incx) + " incy=" + std::to_string(incy);
+                };
                 ger(ta, tb, &m, &n, &alpha, x.p(), &incx, y.p(), &incy, &beta, cm.p(), &cm.lead, 1, 1);
                 dmat xd(m, 1), yd(1, n);
                 bool cx = is_cplx<T> && !letter(ta, 'N') && !letter(ta, 'T');

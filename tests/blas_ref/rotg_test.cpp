@@ -48,7 +48,8 @@ template <class R> void check_rotg(const qor_blas_kernel_set &set, checker &c) {
 }
 
 // Complex: [c s; -conj(s) c] [f; g] = [r; 0] with real c >= 0, c^2 + |s|^2 = 1, and r = f/|f|
-// times sqrt(|f|^2 + |g|^2) (r = |g| when f = 0); b is left unchanged.
+// times sqrt(|f|^2 + |g|^2); b is left unchanged. f = 0 gives c = 0, s = 1 and r = g itself,
+// whatever g holds (zero, infinity or NaN included).
 template <class T> void check_crotg(const qor_blas_kernel_set &set, checker &c) {
   typedef real_of<T> R;
   auto rotg = RT_FN2(T, crotg, zrotg);
@@ -61,6 +62,8 @@ template <class T> void check_crotg(const qor_blas_kernel_set &set, checker &c) 
         if (rep == 1) g0 = make<T>(0);
         if (rep == 2) g0 = make<T>(0, g.uniform() * sg);
         if (rep == 3) f0 = make<T>(0), g0 = make<T>(g.uniform() * sg);
+        if (rep == 4) f0 = make<T>(0), g0 = make<T>(0);
+        if (rep == 5) f0 = make<T>(-0.0, 0), g0 = make<T>(INFINITY, NAN);
         T a = f0, b = g0, s = make<T>(7);
         R cc = 7;
         c.context = [&] {
@@ -72,13 +75,15 @@ template <class T> void check_crotg(const qor_blas_kernel_set &set, checker &c) 
         ld f = to_ld(f0), gg = to_ld(g0), ls = to_ld(s), r = to_ld(a);
         long double nf = sqrtl(f.re * f.re + f.im * f.im), ng = sqrtl(gg.re * gg.re + gg.im * gg.im);
         long double h = sqrtl(nf * nf + ng * ng);
-        if (ng == 0) {
-          if (!(cc == 1 && ls.re == 0 && ls.im == 0 && same_bits(a, f0))) c.fail("g = 0");
+        if (nf == 0) {
+          if (!(cc == 0 && same_bits(s, make<T>(1)) && same_bits(a, g0))) c.fail("f = 0");
           continue;
         }
+        // g = 0 takes no shortcut: s is exactly zero, c and r are rounded as any others.
+        if (ng == 0 && !(ls.re == 0 && ls.im == 0)) c.fail("g = 0");
         if (!(cc >= 0)) c.fail("c < 0");
         c.near(cc * cc + (R)(ls.re * ls.re + ls.im * ls.im), ldr(1), 1, 4, "c^2 + |s|^2");
-        ld want_r = nf == 0 ? ldr(ng) : ld{f.re / nf * h, f.im / nf * h};
+        ld want_r = ld{f.re / nf * h, f.im / nf * h};
         c.near(a, want_r, h, 4, "r");
         ld first = ldr(cc) * f + ls * gg, second = ldr(0) - conj(ls) * f + ldr(cc) * gg;
         c.near(from_ld<T>(ld{first.re / h, first.im / h}), ld{r.re / h, r.im / h}, 2, 4, "first component");
@@ -86,8 +91,42 @@ template <class T> void check_crotg(const qor_blas_kernel_set &set, checker &c) 
       }
 }
 
+// Each rescaling step multiplies a weight by GAMSQ = 2^24 (or RGAMSQ) and the two entries of H
+// that it weighs by the scale-up factor (or GAM = 4096), so a term d*h*h' of H^T D' H changes
+// by GAMSQ*up^2 (or RGAMSQ*GAM^2) per step. That is 1 only where both factors are powers of two:
+// the double RGAMSQ lies 94 units of 2^-53 below 2^-24 and the single scale-up factor 13 units
+// of 2^-23 above 2^-12, so each step moves the term by that much relative to itself, plus the
+// roundings of the step (the weight once, each entry of H once).
+template <class R> long double rescale_drift() {
+  long double rgamsq, up;
+  if (std::is_same_v<R, float>) {
+    uint32_t bits = 0x3980000Du;
+    float v;
+    memcpy(&v, &bits, 4);
+    rgamsq = 0x1p-24L, up = v;
+  } else {
+    uint64_t bits = 0x3E6FFFFFFFFFFFA2ull;
+    double v;
+    memcpy(&v, &bits, 8);
+    rgamsq = v, up = 0x1p-12L;
+  }
+  long double down_step = fabsl(1 - rgamsq * 4096 * 4096), up_step = fabsl(1 - 16777216.0L * up * up);
+  return fmaxl(down_step, up_step) + 4 * eps<R>();
+}
+
+// Steps by 2^24 that bring a weight into (2^-24, 2^24); a weight within a hair of a threshold
+// counts the step it may or may not take.
+inline int rescale_steps(long double w) {
+  w = fabsl(w);
+  int steps = 0;
+  if (w == 0 || isinf(w) || isnan(w)) return 0;
+  for (; w <= 0x1p-24L * (1 + 1e-6L); w *= 0x1p24L) steps++;
+  for (; w >= 0x1p24L * (1 - 1e-6L); w *= 0x1p-24L) steps++;
+  return steps;
+}
+
 // Modified rotation: with H from param, H [x1; y1] = [x1'; 0] and H^T diag(d1', d2') H =
-// diag(d1, d2).
+// diag(d1, d2), the latter to within the drift of the rescaling steps each weight took.
 template <class R> void check_rotmg(const qor_blas_kernel_set &set, checker &c) {
   auto rotmg = RT_FN2(R, srotmg, drotmg);
   rng g(33);
@@ -113,12 +152,26 @@ template <class R> void check_rotmg(const qor_blas_kernel_set &set, checker &c) 
       long double X = x10, Y = y10, D1 = d1, D2 = d2;
       c.near((R)(h11 * X + h12 * Y), ldr(x1), fabsl(h11 * X) + fabsl(h12 * Y), 4, "x1'");
       c.near((R)(h21 * X + h22 * Y), ldr(0), fabsl(h21 * X) + fabsl(h22 * Y), 4, "second component");
-      // H^T D' H = D, entry by entry.
-      long double e11 = D1 * h11 * h11 + D2 * h21 * h21, e12 = D1 * h11 * h12 + D2 * h21 * h22,
-                  e22 = D1 * h12 * h12 + D2 * h22 * h22;
-      c.near((R)e11, ldr(d10), e11, 8, "D(1,1)");
-      c.near((R)e12, ldr(0), D1 * fabsl(h11 * h12) + D2 * fabsl(h21 * h22), 8, "D(1,2)");
-      c.near((R)e22, ldr(d20), e22, 8, "D(2,2)");
+      // The weights before rescaling in closed form: with q1 = d1*x1^2 and q2 = d2*y1^2,
+      // (d1/u, d2/u) for u = 1 + q2/q1 when |q1| > |q2|, else (d2/u, d1/u) for u = 1 + q1/q2.
+      long double q1 = (long double)d10 * X * X, q2 = (long double)d20 * Y * Y, w1, w2;
+      if (fabsl(q1) > fabsl(q2)) w1 = d10 / (1 + q2 / q1), w2 = d20 / (1 + q2 / q1);
+      else w1 = d20 / (1 + q1 / q2), w2 = d10 / (1 + q1 / q2);
+      const long double drift1 = rescale_steps(w1) * rescale_drift<R>(), drift2 = rescale_steps(w2) * rescale_drift<R>();
+      // H^T D' H = D, entry by entry: the usual bound on the sum of two terms, plus each term's
+      // drift.
+      auto weight = [&](long double e, long double want, long double t1, long double t2, const char *what) {
+        long double err = fabsl((long double)(R)e - want),
+                    bound = 8 * eps<R>() * 10 * (t1 + t2) + drift1 * t1 + drift2 * t2;
+        if (!(err <= bound)) {
+          char msg[160];
+          snprintf(msg, sizeof msg, "%s: got %.17Lg want %.17Lg (bound %.3Lg)", what, e, want, bound);
+          c.fail(msg);
+        }
+      };
+      weight(D1 * h11 * h11 + D2 * h21 * h21, d10, D1 * h11 * h11, D2 * h21 * h21, "D(1,1)");
+      weight(D1 * h11 * h12 + D2 * h21 * h22, 0, D1 * fabsl(h11 * h12), D2 * fabsl(h21 * h22), "D(1,2)");
+      weight(D1 * h12 * h12 + D2 * h22 * h22, d20, D1 * h12 * h12, D2 * h22 * h22, "D(2,2)");
       // The weights come back rescaled into [1/gam^2, gam^2] (gam = 4096).
       if (d1 != 0 && !(d1 >= 0x1p-24 * 0.99 && d1 <= 0x1p24)) c.fail("d1 not rescaled");
     }

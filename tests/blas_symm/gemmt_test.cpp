@@ -8,17 +8,24 @@
 namespace {
 using namespace sy;
 
-template <class T> using gemmt_fn = void(SY_GEMMT_ARGS(T));
+template <class T>
+using gemmt_fn = void(SY_GEMMT_ARGS(T));
 
-template <class T> gemmt_fn<T> *driver_of(int s) {
-  if constexpr (std::is_same<T, float>::value) return qor_blas_kernel_sets[s].xsgemmt;
-  else return qor_blas_kernel_sets[s].xdgemmt;
+template <class T>
+gemmt_fn<T> *driver_of(int s) {
+  if constexpr (std::is_same<T, float>::value)
+    return qor_blas_kernel_sets[s].xsgemmt;
+  else
+    return qor_blas_kernel_sets[s].xdgemmt;
 }
-template <class T> gemmt_fn<T> *nobufs_of(int s) {
+template <class T>
+gemmt_fn<T> *nobufs_of(int s) {
   static gemmt_fn<float> *const st[nsets] = SY_TABLE(sgemmt_nobufs);
   static gemmt_fn<double> *const dt[nsets] = SY_TABLE(dgemmt_nobufs);
-  if constexpr (std::is_same<T, float>::value) return st[s];
-  else return dt[s];
+  if constexpr (std::is_same<T, float>::value)
+    return st[s];
+  else
+    return dt[s];
 }
 
 inline bool letter(const char *p, char c) { return (*p | 0x20) == (c | 0x20); }
@@ -33,7 +40,8 @@ struct problem_shape {
 
 // Operands of one problem: op(A) n x k, op(B) k x n, C n x n with its other triangle holding a
 // sentinel that must survive.
-template <class T> struct problem {
+template <class T>
+struct problem {
   mat<T> a, b, c0;
   bool upper, an, bn;
   qor_int n, k;
@@ -52,12 +60,15 @@ template <class T> struct problem {
     c0.fill_random(seed + 2);
     for (qor_int j = 0; j < n; j++)
       for (qor_int i = 0; i < n; i++)
-        if (!in_tri(upper, i, j)) c0(i, j) = mk<T>(12345.5);
-        else if (beta0) c0(i, j) = nan_elem<T>();
+        if (!in_tri(upper, i, j))
+          c0(i, j) = mk<T>(12345.5);
+        else if (beta0)
+          c0(i, j) = nan_elem<T>();
   }
 };
 
-template <class T> void scale_tri(bool upper, T beta, mat<T> &c) {
+template <class T>
+void scale_tri(bool upper, T beta, mat<T> &c) {
   for (qor_int j = 0; j < c.cols; j++)
     for (qor_int i = 0; i < c.rows; i++)
       if (in_tri(upper, i, j)) c(i, j) = beta == 0 ? 0 : beta * c(i, j);
@@ -66,7 +77,8 @@ template <class T> void scale_tri(bool upper, T beta, mat<T> &c) {
 // ---- The unbuffered loops. Dot products of a column of A with a column of B group their terms
 // by the 16-byte offset of the B column: a peel to the boundary, blocks of eight in partial
 // sums, a tail.
-template <class T> T dot_grouped(qor_int k, const T *x, const T *y) {
+template <class T>
+T dot_grouped(qor_int k, const T *x, const T *y) {
   uintptr_t q = (uintptr_t)y % 16;
   qor_int p = q == 0 ? 0 : (sizeof(T) == 4 ? (qor_int)(16 - q) / 4 : 1);
   T s = 0;
@@ -126,7 +138,8 @@ void nobufs_model(const char *uplo, const char *ta, const char *tb, qor_int n, q
       for (qor_int i = 0; i < n; i++) {
         if (!in_tri(upper, i, j)) continue;
         T s = 0;
-        if (bn) s = dot_grouped(k, &a(0, i), &b(0, j));
+        if (bn)
+          s = dot_grouped(k, &a(0, i), &b(0, j));
         else
           for (qor_int l = 0; l < k; l++) s = s + a(l, i) * b(j, l);
         c(i, j) = beta == 0 ? alpha * s : alpha * s + beta * c(i, j);
@@ -138,7 +151,8 @@ void nobufs_model(const char *uplo, const char *ta, const char *tb, qor_int n, q
 // ---- The blocked routine: halves (the leading one takes the odd row) down to order 32; each
 // leaf computed whole by GEMM into an aligned tile and its triangle added; each rectangle one
 // GEMM into C.
-template <class T> struct halving {
+template <class T>
+struct halving {
   int set;
   const problem<T> *p;
   const char *uplo, *ta, *tb;
@@ -159,8 +173,10 @@ template <class T> struct halving {
     }
     qor_int h = (n + 1) / 2, t = n - h;
     block(h, d);
-    if (p->upper) set_gemm(set, ta, tb, h, t, k, &alpha, arow(d), lda, bcol(d + h), ldb, &one, &(*c)(d, d + h), ldc);
-    else set_gemm(set, ta, tb, t, h, k, &alpha, arow(d + h), lda, bcol(d), ldb, &one, &(*c)(d + h, d), ldc);
+    if (p->upper)
+      set_gemm(set, ta, tb, h, t, k, &alpha, arow(d), lda, bcol(d + h), ldb, &one, &(*c)(d, d + h), ldc);
+    else
+      set_gemm(set, ta, tb, t, h, k, &alpha, arow(d + h), lda, bcol(d), ldb, &one, &(*c)(d + h, d), ldc);
     block(t, d + h);
   }
 };
@@ -174,7 +190,8 @@ void blocked_model(int set, const problem_shape &sh, const problem<T> &p, T alph
   h.block(p.n, 0);
 }
 
-template <class T> void reference(report &r, const problem<T> &p, T alpha, T beta, const mat<T> &got) {
+template <class T>
+void reference(report &r, const problem<T> &p, T alpha, T beta, const mat<T> &got) {
   for (qor_int j = 0; j < p.n; j++)
     for (qor_int i = 0; i < p.n; i++) {
       if (!in_tri(p.upper, i, j)) continue;
@@ -214,8 +231,10 @@ void run_case(report &r, routine which, const problem_shape &sh, T alpha, T beta
     gemmt_fn<T> *f = which == BLOCKED ? driver_of<T>(s) : nobufs_of<T>(s);
     f(sh.uplo, sh.ta, sh.tb, &sh.n, &sh.k, &alpha, p.a.p(), &p.a.ld, p.b.p(), &p.b.ld, &beta, got.p(), &got.ld, 1, 1,
       1);
-    if (which == BLOCKED) blocked_model(s, sh, p, alpha, beta, want);
-    else nobufs_model(sh.uplo, sh.ta, sh.tb, sh.n, sh.k, alpha, p.a, p.b, beta, want);
+    if (which == BLOCKED)
+      blocked_model(s, sh, p, alpha, beta, want);
+    else
+      nobufs_model(sh.uplo, sh.ta, sh.tb, sh.n, sh.k, alpha, p.a, p.b, beta, want);
     same_mat(r, got, want, "C");
     if (s == 0) {
       first.copy_from(got);
@@ -230,15 +249,18 @@ void run_case(report &r, routine which, const problem_shape &sh, T alpha, T beta
 const char *const trans_pairs[][2] = {{"N", "N"}, {"N", "T"}, {"T", "N"}, {"T", "T"}, {"C", "n"}, {"t", "C"}};
 const char *const uplos[] = {"U", "L", "u", "l"};
 
-template <class T> std::vector<size_t> offsets() {
+template <class T>
+std::vector<size_t> offsets() {
   if (sizeof(T) == 4) return {0, 4, 8, 12};
   return {0, 8};
 }
 
 // Orders around the leaf of 32 and its halvings (33 -> 17 + 16, 65 -> 33 + 32, 130 -> 65 + 65).
-template <class T> void blocked_shapes() {
+template <class T>
+void blocked_shapes() {
   report r;
-  const qor_int nk[][2] = {{1, 1}, {2, 3}, {31, 5}, {32, 7}, {33, 9}, {64, 1}, {65, 17}, {100, 40}, {130, 3}, {40, 0}};
+  const qor_int nk[][2] = {{1, 1},  {2, 3},   {31, 5},   {32, 7},  {33, 9},
+                           {64, 1}, {65, 17}, {100, 40}, {130, 3}, {40, 0}};
   size_t c = 0;
   for (auto &s : nk)
     for (const char *u : uplos)
@@ -255,7 +277,8 @@ TEST(Gemmt, ShapesDouble) { blocked_shapes<double>(); }
 
 // Orders and inner dimensions around the blocks of eight of the dot products and their peel, at
 // every offset of B.
-template <class T> void unbuffered_shapes() {
+template <class T>
+void unbuffered_shapes() {
   report r;
   const qor_int ns[] = {1, 2, 3, 7, 16};
   const qor_int ks[] = {0, 1, 7, 8, 9, 10, 11, 17, 33};
@@ -274,7 +297,8 @@ template <class T> void unbuffered_shapes() {
 TEST(GemmtNobufs, ShapesSingle) { unbuffered_shapes<float>(); }
 TEST(GemmtNobufs, ShapesDouble) { unbuffered_shapes<double>(); }
 
-template <class T> void scalars(routine which) {
+template <class T>
+void scalars(routine which) {
   report r;
   uint64_t seed = 31;
   for (const char *u : {"U", "l"})
@@ -315,7 +339,8 @@ TEST(GemmtNobufs, OtherLetters) {
 }
 
 // Without the tile: beta applied first, then the unbuffered routine with beta one.
-template <class T> void without_tile() {
+template <class T>
+void without_tile() {
   report r;
   uint64_t seed = 60;
   for (const char *u : {"U", "L"})

@@ -7,23 +7,31 @@
 namespace {
 using namespace sy;
 
-template <class T> using direct_fn = void(SY_SYMM_ARGS(T));
+template <class T>
+using direct_fn = void(SY_SYMM_ARGS(T));
 
-template <bool Herm, class T> direct_fn<T> *direct_of(int s) {
+template <bool Herm, class T>
+direct_fn<T> *direct_of(int s) {
   if constexpr (Herm) {
     static direct_fn<c8> *const ct[nsets] = SY_TABLE(chemm_nobufs);
     static direct_fn<c16> *const zt[nsets] = SY_TABLE(zhemm_nobufs);
-    if constexpr (std::is_same<T, c8>::value) return ct[s];
-    else return zt[s];
+    if constexpr (std::is_same<T, c8>::value)
+      return ct[s];
+    else
+      return zt[s];
   } else {
     static direct_fn<float> *const st[nsets] = SY_TABLE(ssymm_pst);
     static direct_fn<double> *const dt[nsets] = SY_TABLE(dsymm_pst);
     static direct_fn<c8> *const ct[nsets] = SY_TABLE(csymm_pst);
     static direct_fn<c16> *const zt[nsets] = SY_TABLE(zsymm_pst);
-    if constexpr (std::is_same<T, float>::value) return st[s];
-    else if constexpr (std::is_same<T, double>::value) return dt[s];
-    else if constexpr (std::is_same<T, c8>::value) return ct[s];
-    else return zt[s];
+    if constexpr (std::is_same<T, float>::value)
+      return st[s];
+    else if constexpr (std::is_same<T, double>::value)
+      return dt[s];
+    else if constexpr (std::is_same<T, c8>::value)
+      return ct[s];
+    else
+      return zt[s];
   }
 }
 
@@ -56,7 +64,8 @@ void model(bool left, bool upper, qor_int m, qor_int n, T alpha, const mat<T> &a
       }
     } else {
       T t = Herm ? rmul(re_of(a(j, j)), alpha) : mul(alpha, a(j, j));
-      for (qor_int i = 0; i < m; i++) c(i, j) = zero_p(beta) ? mul(t, b(i, j)) : add(mul(beta, c(i, j)), mul(t, b(i, j)));
+      for (qor_int i = 0; i < m; i++)
+        c(i, j) = zero_p(beta) ? mul(t, b(i, j)) : add(mul(beta, c(i, j)), mul(t, b(i, j)));
       for (qor_int k = 0; k < n; k++) {
         if (k == j) continue;
         T akj = full_elem<Herm>(a, upper, k, j);
@@ -75,7 +84,8 @@ const letters letter_table[] = {{"L", "U", true, true},   {"L", "L", true, false
                                 {"R", "L", false, false}, {"l", "u", true, true},  {"r", "l", false, false},
                                 {"x", "x", false, false}};
 
-template <class T> std::vector<size_t> offsets() {
+template <class T>
+std::vector<size_t> offsets() {
   if (sizeof(T) == 4) return {0, 4, 8, 12};
   return {0, 8};
 }
@@ -112,7 +122,8 @@ void run_case(report &r, const letters &l, qor_int m, qor_int n, T alpha, T beta
   }
 }
 
-template <bool Herm, class T> void shapes_and_letters() {
+template <bool Herm, class T>
+void shapes_and_letters() {
   report r;
   const qor_int sizes[] = {1, 2, 3, 4, 5, 6, 9, 17};
   size_t k = 0;
@@ -126,7 +137,8 @@ template <bool Herm, class T> void shapes_and_letters() {
         }
 }
 
-template <bool Herm, class T> void scalars() {
+template <bool Herm, class T>
+void scalars() {
   report r;
   const qor_int shapes[][2] = {{4, 3}, {6, 5}, {1, 2}};
   uint64_t seed = 7;
@@ -163,19 +175,20 @@ TEST(HemmNobufs, Scalars) {
 // Fixed values: orders 3 to 5 add no empty dot product to the first row, so an infinite real
 // alpha leaves it finite; order 6 adds it (alpha times zero) and gets NaN. m = 1 reads A(0, 0)
 // only.
-template <bool Herm, class T> void fixed_values() {
+template <bool Herm, class T>
+void fixed_values() {
   if constexpr (!is_cplx<T>)
     for (qor_int m : {3, 5, 6}) {
-    qor_int n = 1, lda = m, ldb = m, ldc = m;
-    std::vector<T> a((size_t)(m * m), mk<T>(0.5)), b((size_t)m, mk<T>(1)), c((size_t)m, mk<T>(0));
-    T alpha = mk<T>(INFINITY), beta = mk<T>(0);
-    for (int s = 0; s < nsets; s++) {
-      direct_of<Herm, T>(s)("L", "U", &m, &n, &alpha, a.data(), &lda, b.data(), &ldb, &beta, c.data(), &ldc, 1, 1);
-      // Row 0 is the first row of the upper walk: inf*1*0.5, plus alpha*0 only from order 6 on.
-      bool nan0 = isnan(re_of(c[0]));
-      EXPECT_EQ(nan0, m == 6) << prec_name<T>() << " m " << m << " set " << s;
+      qor_int n = 1, lda = m, ldb = m, ldc = m;
+      std::vector<T> a((size_t)(m * m), mk<T>(0.5)), b((size_t)m, mk<T>(1)), c((size_t)m, mk<T>(0));
+      T alpha = mk<T>(INFINITY), beta = mk<T>(0);
+      for (int s = 0; s < nsets; s++) {
+        direct_of<Herm, T>(s)("L", "U", &m, &n, &alpha, a.data(), &lda, b.data(), &ldb, &beta, c.data(), &ldc, 1, 1);
+        // Row 0 is the first row of the upper walk: inf*1*0.5, plus alpha*0 only from order 6 on.
+        bool nan0 = isnan(re_of(c[0]));
+        EXPECT_EQ(nan0, m == 6) << prec_name<T>() << " m " << m << " set " << s;
+      }
     }
-  }
   {
     qor_int m = 1, n = 2, lda = 1, ldb = 1, ldc = 1;
     T a = mk<T>(3, 0), b[2] = {mk<T>(2), mk<T>(-1)}, c[2] = {mk<T>(1), mk<T>(5)};
@@ -203,9 +216,12 @@ TEST(HemmNobufs, FixedValues) {
 TEST(SymmPst, EmptyShapes) {
   for (int s = 0; s < nsets; s++) {
     qor_int zero = 0, one = 1;
-    direct_of<false, double>(s)("L", "U", &zero, &one, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one, 1, 1);
-    direct_of<false, c8>(s)("R", "L", &one, &zero, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one, 1, 1);
-    direct_of<true, c16>(s)("L", "L", &zero, &zero, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one, 1, 1);
+    direct_of<false, double>(s)("L", "U", &zero, &one, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one,
+                                1, 1);
+    direct_of<false, c8>(s)("R", "L", &one, &zero, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one, 1,
+                            1);
+    direct_of<true, c16>(s)("L", "L", &zero, &zero, nullptr, nullptr, &one, nullptr, &one, nullptr, nullptr, &one, 1,
+                            1);
   }
 }
 

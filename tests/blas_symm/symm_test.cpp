@@ -8,51 +8,75 @@
 namespace {
 using namespace sy;
 
-template <class T> using symm_fn = void(SY_SYMM_ARGS(T));
-template <class T> using scal_fn = void(SY_SCAL_ARGS(T));
-template <class T> using copy_fn = void(SY_COPY_ARGS(T));
+template <class T>
+using symm_fn = void(SY_SYMM_ARGS(T));
+template <class T>
+using scal_fn = void(SY_SCAL_ARGS(T));
+template <class T>
+using copy_fn = void(SY_COPY_ARGS(T));
 
-template <class T> symm_fn<T> *driver_of(int s) {
+template <class T>
+symm_fn<T> *driver_of(int s) {
   const qor_blas_kernel_set &k = qor_blas_kernel_sets[s];
-  if constexpr (std::is_same<T, float>::value) return k.xssymm;
-  else if constexpr (std::is_same<T, double>::value) return k.xdsymm;
-  else if constexpr (std::is_same<T, c8>::value) return k.xcsymm;
-  else return k.xzsymm;
+  if constexpr (std::is_same<T, float>::value)
+    return k.xssymm;
+  else if constexpr (std::is_same<T, double>::value)
+    return k.xdsymm;
+  else if constexpr (std::is_same<T, c8>::value)
+    return k.xcsymm;
+  else
+    return k.xzsymm;
 }
-template <class T> symm_fn<T> *pst_of(int s) {
+template <class T>
+symm_fn<T> *pst_of(int s) {
   static symm_fn<float> *const st[nsets] = SY_TABLE(ssymm_pst);
   static symm_fn<double> *const dt[nsets] = SY_TABLE(dsymm_pst);
   static symm_fn<c8> *const ct[nsets] = SY_TABLE(csymm_pst);
   static symm_fn<c16> *const zt[nsets] = SY_TABLE(zsymm_pst);
-  if constexpr (std::is_same<T, float>::value) return st[s];
-  else if constexpr (std::is_same<T, double>::value) return dt[s];
-  else if constexpr (std::is_same<T, c8>::value) return ct[s];
-  else return zt[s];
+  if constexpr (std::is_same<T, float>::value)
+    return st[s];
+  else if constexpr (std::is_same<T, double>::value)
+    return dt[s];
+  else if constexpr (std::is_same<T, c8>::value)
+    return ct[s];
+  else
+    return zt[s];
 }
-template <class T> scal_fn<T> *scal_of(int s) {
+template <class T>
+scal_fn<T> *scal_of(int s) {
   static scal_fn<float> *const st[nsets] = SY_TABLE(ssymm_scal);
   static scal_fn<double> *const dt[nsets] = SY_TABLE(dsymm_scal);
   static scal_fn<c8> *const ct[nsets] = SY_TABLE(csymm_scal);
   static scal_fn<c16> *const zt[nsets] = SY_TABLE(zsymm_scal);
-  if constexpr (std::is_same<T, float>::value) return st[s];
-  else if constexpr (std::is_same<T, double>::value) return dt[s];
-  else if constexpr (std::is_same<T, c8>::value) return ct[s];
-  else return zt[s];
+  if constexpr (std::is_same<T, float>::value)
+    return st[s];
+  else if constexpr (std::is_same<T, double>::value)
+    return dt[s];
+  else if constexpr (std::is_same<T, c8>::value)
+    return ct[s];
+  else
+    return zt[s];
 }
-template <class T> copy_fn<T> *copy_of(int s, bool upper) {
+template <class T>
+copy_fn<T> *copy_of(int s, bool upper) {
   static copy_fn<float> *const su[nsets] = SY_TABLE(ssymm_copyau), *const sl[nsets] = SY_TABLE(ssymm_copyal);
   static copy_fn<double> *const du[nsets] = SY_TABLE(dsymm_copyau), *const dl[nsets] = SY_TABLE(dsymm_copyal);
   static copy_fn<c8> *const cu[nsets] = SY_TABLE(csymm_copyau), *const cl[nsets] = SY_TABLE(csymm_copyal);
   static copy_fn<c16> *const zu[nsets] = SY_TABLE(zsymm_copyau), *const zl[nsets] = SY_TABLE(zsymm_copyal);
-  if constexpr (std::is_same<T, float>::value) return upper ? su[s] : sl[s];
-  else if constexpr (std::is_same<T, double>::value) return upper ? du[s] : dl[s];
-  else if constexpr (std::is_same<T, c8>::value) return upper ? cu[s] : cl[s];
-  else return upper ? zu[s] : zl[s];
+  if constexpr (std::is_same<T, float>::value)
+    return upper ? su[s] : sl[s];
+  else if constexpr (std::is_same<T, double>::value)
+    return upper ? du[s] : dl[s];
+  else if constexpr (std::is_same<T, c8>::value)
+    return upper ? cu[s] : cl[s];
+  else
+    return upper ? zu[s] : zl[s];
 }
 
 // ---- The model: the walk of each precision over A's blocks, every product through the set's
 // GEMM with beta one, every diagonal block expanded (alpha folded in) into a scratch square.
-template <class T> struct walk {
+template <class T>
+struct walk {
   int set;
   bool upper;
   T alpha;
@@ -86,11 +110,15 @@ template <class T> struct walk {
   }
 };
 
-template <class T> bool gathers_left() { return std::is_same<T, float>::value || std::is_same<T, c16>::value; }
+template <class T>
+bool gathers_left() {
+  return std::is_same<T, float>::value || std::is_same<T, c16>::value;
+}
 
 // Left product on rows [r0, r0+m) of the whole problem (the split halves of the single-complex
 // walk shift A, B and C by r0).
-template <class T> void left_walk(const walk<T> &g, qor_int r0, qor_int m, qor_int n) {
+template <class T>
+void left_walk(const walk<T> &g, qor_int r0, qor_int m, qor_int n) {
   auto A = [&](qor_int r, qor_int q) { return g.A(r0 + r, r0 + q); };
   auto B = [&](qor_int r, qor_int q) { return g.B(r0 + r, q); };
   auto C = [&](qor_int r, qor_int q) { return g.C(r0 + r, q); };
@@ -146,7 +174,8 @@ template <class T> void left_walk(const walk<T> &g, qor_int r0, qor_int m, qor_i
 }
 
 // Right product on columns [c0, c0+n).
-template <class T> void right_walk(const walk<T> &g, qor_int c0, qor_int m, qor_int n) {
+template <class T>
+void right_walk(const walk<T> &g, qor_int c0, qor_int m, qor_int n) {
   auto A = [&](qor_int r, qor_int q) { return g.A(c0 + r, c0 + q); };
   auto B = [&](qor_int r, qor_int q) { return g.B(r, c0 + q); };
   auto C = [&](qor_int r, qor_int q) { return g.C(r, c0 + q); };
@@ -202,18 +231,18 @@ void model(int set, bool left, bool upper, T alpha, const mat<T> &a, const mat<T
   if (zero_p(alpha)) return;
   aligned<T> w(256 * 256);
   walk<T> g = {set, upper, alpha, &a, &b, &c, w.p};
-  if (left) left_walk(g, 0, m, n);
-  else right_walk(g, 0, m, n);
+  if (left)
+    left_walk(g, 0, m, n);
+  else
+    right_walk(g, 0, m, n);
 }
 
 struct letters {
   const char *side, *uplo;
   bool left, upper;
 };
-const letters letter_table[] = {{"L", "U", true, true},
-                                {"l", "l", true, false},
-                                {"R", "u", false, true},
-                                {"r", "L", false, false}};
+const letters letter_table[] = {
+    {"L", "U", true, true}, {"l", "l", true, false}, {"R", "u", false, true}, {"r", "L", false, false}};
 
 // One shape on every set: the driver against the model and against the def set's bits; the
 // def set's result against the long-double product.
@@ -288,14 +317,20 @@ const shape shape_table[] = {
     {false, 3, 1030, ALL},
 };
 
-template <class T> unsigned prec_bit() {
-  if constexpr (std::is_same<T, float>::value) return S;
-  else if constexpr (std::is_same<T, double>::value) return D;
-  else if constexpr (std::is_same<T, c8>::value) return C;
-  else return Z;
+template <class T>
+unsigned prec_bit() {
+  if constexpr (std::is_same<T, float>::value)
+    return S;
+  else if constexpr (std::is_same<T, double>::value)
+    return D;
+  else if constexpr (std::is_same<T, c8>::value)
+    return C;
+  else
+    return Z;
 }
 
-template <class T> void shapes() {
+template <class T>
+void shapes() {
   report r;
   size_t k = 0;
   for (const shape &sh : shape_table) {
@@ -316,7 +351,8 @@ TEST(Symm, ShapesSingleComplex) { shapes<c8>(); }
 TEST(Symm, ShapesDoubleComplex) { shapes<c16>(); }
 
 // Every alpha and beta of the table on small shapes of both sides, and on a single-complex split.
-template <class T> void scalars() {
+template <class T>
+void scalars() {
   report r;
   uint64_t seed = 11;
   for (const letters &l : letter_table)
@@ -340,7 +376,8 @@ TEST(Symm, Scalars) {
 }
 
 // Without a scratch block the whole call goes to the unbuffered routine with the caller's beta.
-template <class T> void without_scratch() {
+template <class T>
+void without_scratch() {
   report r;
   const struct {
     const char *side, *uplo;
@@ -363,12 +400,12 @@ template <class T> void without_scratch() {
         mat<T> got, want;
         got.copy_from(c0);
         want.copy_from(c0);
-        pst_of<T>(s)(cs.side, cs.uplo, &cs.m, &cs.n, &alpha, a.p(), &a.ld, b.p(), &b.ld, &beta, want.p(), &want.ld,
-                     1, 1);
+        pst_of<T>(s)(cs.side, cs.uplo, &cs.m, &cs.n, &alpha, a.p(), &a.ld, b.p(), &b.ld, &beta, want.p(), &want.ld, 1,
+                     1);
         {
           failing_allocations fail;
-          driver_of<T>(s)(cs.side, cs.uplo, &cs.m, &cs.n, &alpha, a.p(), &a.ld, b.p(), &b.ld, &beta, got.p(),
-                          &got.ld, 1, 1);
+          driver_of<T>(s)(cs.side, cs.uplo, &cs.m, &cs.n, &alpha, a.p(), &a.ld, b.p(), &b.ld, &beta, got.p(), &got.ld,
+                          1, 1);
         }
         same_mat(r, got, want, "C");
         if (r.failures) return;
@@ -395,7 +432,8 @@ TEST(Symm, EmptyShapes) {
 
 // The expanded block: alpha times each stored element, in both mirrored places, the other
 // triangle never read, nothing written past nb*nb.
-template <class T> void copies() {
+template <class T>
+void copies() {
   report r;
   const qor_int orders[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 13, 256};
   uint64_t seed = 70;
@@ -437,7 +475,8 @@ TEST(Symm, Copies) {
 
 // beta scaling: one touches nothing (not even m, n or C), zero stores zeros over NaN, anything
 // else multiplies.
-template <class T> void scaling() {
+template <class T>
+void scaling() {
   report r;
   for (T beta : special_scalars<T>()) {
     mat<T> c0(5, 3, 7, 8);

@@ -21,101 +21,149 @@ typedef qor_complex8 c8;
 typedef qor_complex16 c16;
 
 // The routines of the kernel sets that are not in the set table, for every set.
-#define SY_SYMM_ARGS(T)                                                                           \
-  const char *, const char *, const qor_int *, const qor_int *, const T *, const T *, const qor_int *, \
-      const T *, const qor_int *, const T *, T *, const qor_int *, int, int
+#define SY_SYMM_ARGS(T)                                                                                           \
+  const char *, const char *, const qor_int *, const qor_int *, const T *, const T *, const qor_int *, const T *, \
+      const qor_int *, const T *, T *, const qor_int *, int, int
 #define SY_SCAL_ARGS(T) const qor_int *, const qor_int *, const T *, T *, const qor_int *
 #define SY_COPY_ARGS(T) const qor_int *, const T *, const qor_int *, T *, const T *
-#define SY_GEMMT_ARGS(T)                                                                          \
-  const char *, const char *, const char *, const qor_int *, const qor_int *, const T *, const T *,    \
-      const qor_int *, const T *, const qor_int *, const T *, T *, const qor_int *, int, int, int
-#define SY_DECLARE(S)                                                                             \
-  extern "C" void qor_blas_##S##_ssymm_pst(SY_SYMM_ARGS(float));                                  \
-  extern "C" void qor_blas_##S##_dsymm_pst(SY_SYMM_ARGS(double));                                 \
-  extern "C" void qor_blas_##S##_csymm_pst(SY_SYMM_ARGS(c8));                                     \
-  extern "C" void qor_blas_##S##_zsymm_pst(SY_SYMM_ARGS(c16));                                    \
-  extern "C" void qor_blas_##S##_chemm_nobufs(SY_SYMM_ARGS(c8));                                  \
-  extern "C" void qor_blas_##S##_zhemm_nobufs(SY_SYMM_ARGS(c16));                                 \
-  extern "C" void qor_blas_##S##_ssymm_scal(SY_SCAL_ARGS(float));                                 \
-  extern "C" void qor_blas_##S##_dsymm_scal(SY_SCAL_ARGS(double));                                \
-  extern "C" void qor_blas_##S##_csymm_scal(SY_SCAL_ARGS(c8));                                    \
-  extern "C" void qor_blas_##S##_zsymm_scal(SY_SCAL_ARGS(c16));                                   \
-  extern "C" void qor_blas_##S##_ssymm_copyau(SY_COPY_ARGS(float));                               \
-  extern "C" void qor_blas_##S##_dsymm_copyau(SY_COPY_ARGS(double));                              \
-  extern "C" void qor_blas_##S##_csymm_copyau(SY_COPY_ARGS(c8));                                  \
-  extern "C" void qor_blas_##S##_zsymm_copyau(SY_COPY_ARGS(c16));                                 \
-  extern "C" void qor_blas_##S##_ssymm_copyal(SY_COPY_ARGS(float));                               \
-  extern "C" void qor_blas_##S##_dsymm_copyal(SY_COPY_ARGS(double));                              \
-  extern "C" void qor_blas_##S##_csymm_copyal(SY_COPY_ARGS(c8));                                  \
-  extern "C" void qor_blas_##S##_zsymm_copyal(SY_COPY_ARGS(c16));                                 \
-  extern "C" void qor_blas_##S##_sgemmt_nobufs(SY_GEMMT_ARGS(float));                             \
+#define SY_GEMMT_ARGS(T)                                                                                             \
+  const char *, const char *, const char *, const qor_int *, const qor_int *, const T *, const T *, const qor_int *, \
+      const T *, const qor_int *, const T *, T *, const qor_int *, int, int, int
+#define SY_DECLARE(S)                                                 \
+  extern "C" void qor_blas_##S##_ssymm_pst(SY_SYMM_ARGS(float));      \
+  extern "C" void qor_blas_##S##_dsymm_pst(SY_SYMM_ARGS(double));     \
+  extern "C" void qor_blas_##S##_csymm_pst(SY_SYMM_ARGS(c8));         \
+  extern "C" void qor_blas_##S##_zsymm_pst(SY_SYMM_ARGS(c16));        \
+  extern "C" void qor_blas_##S##_chemm_nobufs(SY_SYMM_ARGS(c8));      \
+  extern "C" void qor_blas_##S##_zhemm_nobufs(SY_SYMM_ARGS(c16));     \
+  extern "C" void qor_blas_##S##_ssymm_scal(SY_SCAL_ARGS(float));     \
+  extern "C" void qor_blas_##S##_dsymm_scal(SY_SCAL_ARGS(double));    \
+  extern "C" void qor_blas_##S##_csymm_scal(SY_SCAL_ARGS(c8));        \
+  extern "C" void qor_blas_##S##_zsymm_scal(SY_SCAL_ARGS(c16));       \
+  extern "C" void qor_blas_##S##_ssymm_copyau(SY_COPY_ARGS(float));   \
+  extern "C" void qor_blas_##S##_dsymm_copyau(SY_COPY_ARGS(double));  \
+  extern "C" void qor_blas_##S##_csymm_copyau(SY_COPY_ARGS(c8));      \
+  extern "C" void qor_blas_##S##_zsymm_copyau(SY_COPY_ARGS(c16));     \
+  extern "C" void qor_blas_##S##_ssymm_copyal(SY_COPY_ARGS(float));   \
+  extern "C" void qor_blas_##S##_dsymm_copyal(SY_COPY_ARGS(double));  \
+  extern "C" void qor_blas_##S##_csymm_copyal(SY_COPY_ARGS(c8));      \
+  extern "C" void qor_blas_##S##_zsymm_copyal(SY_COPY_ARGS(c16));     \
+  extern "C" void qor_blas_##S##_sgemmt_nobufs(SY_GEMMT_ARGS(float)); \
   extern "C" void qor_blas_##S##_dgemmt_nobufs(SY_GEMMT_ARGS(double));
 // In the order of the set table.
 #define SY_SETS(X) X(def) X(cnr_def) X(vq) X(vq3) X(avx) X(avx2) X(avx512_dyr) X(avx512)
 SY_SETS(SY_DECLARE)
 #define SY_ENTRY_OF(S, name) qor_blas_##S##_##name,
-#define SY_TABLE(name)                                                                            \
-  {SY_ENTRY_OF(def, name) SY_ENTRY_OF(cnr_def, name) SY_ENTRY_OF(vq, name) SY_ENTRY_OF(vq3, name)  \
-       SY_ENTRY_OF(avx, name) SY_ENTRY_OF(avx2, name) SY_ENTRY_OF(avx512_dyr, name)               \
-           SY_ENTRY_OF(avx512, name)}
+#define SY_TABLE(name)                                                                             \
+  {                                                                                                \
+    SY_ENTRY_OF(def, name)                                                                         \
+    SY_ENTRY_OF(cnr_def, name) SY_ENTRY_OF(vq, name) SY_ENTRY_OF(vq3, name) SY_ENTRY_OF(avx, name) \
+        SY_ENTRY_OF(avx2, name) SY_ENTRY_OF(avx512_dyr, name) SY_ENTRY_OF(avx512, name)            \
+  }
 
 namespace sy {
 using namespace qt;
 
 const int nsets = QOR_SET_COUNT;
 
-template <class T> using real_of = typename elem<T>::real;
-template <class T> constexpr bool is_cplx = elem<T>::complex;
+template <class T>
+using real_of = typename elem<T>::real;
+template <class T>
+constexpr bool is_cplx = elem<T>::complex;
 
-template <class T> inline T mk(double re, double im = 0) {
-  if constexpr (is_cplx<T>) return T{(real_of<T>)re, (real_of<T>)im};
-  else return (T)re;
+template <class T>
+inline T mk(double re, double im = 0) {
+  if constexpr (is_cplx<T>)
+    return T{(real_of<T>)re, (real_of<T>)im};
+  else
+    return (T)re;
 }
-template <class T> inline T nan_elem() { return mk<T>(NAN, NAN); }
+template <class T>
+inline T nan_elem() {
+  return mk<T>(NAN, NAN);
+}
 
 // ---- Arithmetic of the models.
-template <class T> inline T add(T a, T b) {
-  if constexpr (is_cplx<T>) return T{a.re + b.re, a.im + b.im};
-  else return a + b;
+template <class T>
+inline T add(T a, T b) {
+  if constexpr (is_cplx<T>)
+    return T{a.re + b.re, a.im + b.im};
+  else
+    return a + b;
 }
-template <class T> inline T mul(T u, T v) {
-  if constexpr (is_cplx<T>) return T{u.re * v.re - u.im * v.im, u.re * v.im + u.im * v.re};
-  else return u * v;
+template <class T>
+inline T mul(T u, T v) {
+  if constexpr (is_cplx<T>)
+    return T{u.re * v.re - u.im * v.im, u.re * v.im + u.im * v.re};
+  else
+    return u * v;
 }
-template <class T> inline T conj(T a) {
-  if constexpr (is_cplx<T>) return T{a.re, -a.im};
-  else return a;
+template <class T>
+inline T conj(T a) {
+  if constexpr (is_cplx<T>)
+    return T{a.re, -a.im};
+  else
+    return a;
 }
 // Real r times both parts of v.
-template <class T> inline T rmul(real_of<T> r, T v) {
-  if constexpr (is_cplx<T>) return T{r * v.re, r * v.im};
-  else return r * v;
+template <class T>
+inline T rmul(real_of<T> r, T v) {
+  if constexpr (is_cplx<T>)
+    return T{r * v.re, r * v.im};
+  else
+    return r * v;
 }
-template <class T> inline real_of<T> re_of(T a) {
-  if constexpr (is_cplx<T>) return a.re;
-  else return a;
+template <class T>
+inline real_of<T> re_of(T a) {
+  if constexpr (is_cplx<T>)
+    return a.re;
+  else
+    return a;
 }
-template <class T> inline bool zero_p(T a) {
-  if constexpr (is_cplx<T>) return a.re == 0 && a.im == 0;
-  else return a == 0;
+template <class T>
+inline bool zero_p(T a) {
+  if constexpr (is_cplx<T>)
+    return a.re == 0 && a.im == 0;
+  else
+    return a == 0;
 }
-template <class T> inline bool one_p(T a) {
-  if constexpr (is_cplx<T>) return a.re == 1 && a.im == 0;
-  else return a == 1;
+template <class T>
+inline bool one_p(T a) {
+  if constexpr (is_cplx<T>)
+    return a.re == 1 && a.im == 0;
+  else
+    return a == 1;
 }
-template <class T> inline bool finite_p(T a) {
-  if constexpr (is_cplx<T>) return isfinite(a.re) && isfinite(a.im);
-  else return isfinite(a);
+template <class T>
+inline bool finite_p(T a) {
+  if constexpr (is_cplx<T>)
+    return isfinite(a.re) && isfinite(a.im);
+  else
+    return isfinite(a);
 }
 
 // ---- Comparison: the same bits, or NaN in the same places (a NaN's payload is not a result).
-template <class R> inline bool same_real(R a, R b) { return (a != a && b != b) || memcmp(&a, &b, sizeof(R)) == 0; }
-template <class T> inline bool same_elem(T a, T b) {
-  if constexpr (is_cplx<T>) return same_real(a.re, b.re) && same_real(a.im, b.im);
-  else return same_real(a, b);
+template <class R>
+inline bool same_real(R a, R b) {
+  return (a != a && b != b) || memcmp(&a, &b, sizeof(R)) == 0;
 }
-inline std::string str(float v) { char b[40]; snprintf(b, sizeof b, "%.9g", v); return b; }
-inline std::string str(double v) { char b[40]; snprintf(b, sizeof b, "%.17g", v); return b; }
+template <class T>
+inline bool same_elem(T a, T b) {
+  if constexpr (is_cplx<T>)
+    return same_real(a.re, b.re) && same_real(a.im, b.im);
+  else
+    return same_real(a, b);
+}
+inline std::string str(float v) {
+  char b[40];
+  snprintf(b, sizeof b, "%.9g", v);
+  return b;
+}
+inline std::string str(double v) {
+  char b[40];
+  snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
 inline std::string str(c8 v) { return "(" + str(v.re) + "," + str(v.im) + ")"; }
 inline std::string str(c16 v) { return "(" + str(v.re) + "," + str(v.im) + ")"; }
 
@@ -129,7 +177,8 @@ struct report {
 };
 
 // ---- Column-major matrices whose storage ends exactly at element (rows-1, cols-1).
-template <class T> struct mat {
+template <class T>
+struct mat {
   buffer<T> buf;
   qor_int rows = 0, cols = 0, ld = 1;
   size_t offset = 0;
@@ -162,18 +211,20 @@ void same_mat(report &r, const mat<T> &got, const mat<T> &want, const char *what
     for (qor_int i = 0; i < got.rows; i++) {
       if (!only(i, j)) continue;
       if (!same_elem(got(i, j), want(i, j))) {
-        r.fail(std::string(what) + "(" + std::to_string(i) + "," + std::to_string(j) + "): got " +
-               str(got(i, j)) + " want " + str(want(i, j)));
+        r.fail(std::string(what) + "(" + std::to_string(i) + "," + std::to_string(j) + "): got " + str(got(i, j)) +
+               " want " + str(want(i, j)));
         return;
       }
     }
 }
-template <class T> void same_mat(report &r, const mat<T> &got, const mat<T> &want, const char *what) {
+template <class T>
+void same_mat(report &r, const mat<T> &got, const mat<T> &want, const char *what) {
   same_mat(r, got, want, what, [](qor_int, qor_int) { return true; });
 }
 
 // A scratch area at a 128-byte boundary, as the memory manager hands them out.
-template <class T> struct aligned {
+template <class T>
+struct aligned {
   T *p = nullptr;
   explicit aligned(size_t count) { p = (T *)aligned_alloc(128, (count * sizeof(T) + 127) / 128 * 128); }
   ~aligned() { free(p); }
@@ -184,7 +235,8 @@ template <class T> struct aligned {
 // ---- Scalars.
 // alpha and beta: 0, -0, 1, -1, 2.5, NaN, Inf (complex: as real parts, and values that show that
 // both parts take part in the tests for 0 and 1).
-template <class T> std::vector<T> special_scalars() {
+template <class T>
+std::vector<T> special_scalars() {
   std::vector<T> v = {mk<T>(0), mk<T>(-0.0), mk<T>(1), mk<T>(-1), mk<T>(2.5), mk<T>(NAN), mk<T>(INFINITY)};
   if constexpr (is_cplx<T>) {
     v.push_back(mk<T>(-0.0, 0));
@@ -195,22 +247,29 @@ template <class T> std::vector<T> special_scalars() {
   }
   return v;
 }
-template <class T> T ordinary_alpha(size_t k) {
+template <class T>
+T ordinary_alpha(size_t k) {
   static const double re[] = {0.75, -1.25, 1, 2.5};
   static const double im[] = {-0.5, 0.25, 0, 1.5};
   return mk<T>(re[k % 4], im[k % 4]);
 }
-template <class T> T ordinary_beta(size_t k) {
+template <class T>
+T ordinary_beta(size_t k) {
   static const double re[] = {-1.5, 0, 1, 0.5};
   static const double im[] = {0.25, 0, 0, -1};
   return mk<T>(re[k % 4], im[k % 4]);
 }
 
-template <class T> const char *prec_name() {
-  if constexpr (std::is_same<T, float>::value) return "s";
-  else if constexpr (std::is_same<T, double>::value) return "d";
-  else if constexpr (std::is_same<T, c8>::value) return "c";
-  else return "z";
+template <class T>
+const char *prec_name() {
+  if constexpr (std::is_same<T, float>::value)
+    return "s";
+  else if constexpr (std::is_same<T, double>::value)
+    return "d";
+  else if constexpr (std::is_same<T, c8>::value)
+    return "c";
+  else
+    return "z";
 }
 
 // ---- The set's GEMM, by precision.
@@ -230,10 +289,14 @@ void set_gemm(int s, const char *ta, const char *tb, qor_int m, qor_int n, qor_i
 
 // ---- The long-double bound: |got - want| <= 8*eps*(terms + 2)*gauge, gauge the sum of the
 // magnitudes of the terms of the element.
-template <class T> long double eps_of() { return sizeof(real_of<T>) == 4 ? 0x1p-24L : 0x1p-53L; }
+template <class T>
+long double eps_of() {
+  return sizeof(real_of<T>) == 4 ? 0x1p-24L : 0x1p-53L;
+}
 inline long double mag(ld a) { return fabsl(a.re) + fabsl(a.im); }
 inline ld ld_scale(long double r, ld a) { return {r * a.re, r * a.im}; }
-template <class T> void near(report &r, T got, ld want, long double gauge, qor_int terms, const char *what) {
+template <class T>
+void near(report &r, T got, ld want, long double gauge, qor_int terms, const char *what) {
   ld g = to_ld(got);
   long double bound = 8 * eps_of<T>() * (long double)(terms + 2) * gauge + 1e-300L;
   if (!(mag(g - want) <= bound))
@@ -244,13 +307,15 @@ template <class T> void near(report &r, T got, ld want, long double gauge, qor_i
 // ---- Symmetric and Hermitian A stored as one triangle.
 // Element (r, c) of the full matrix: the stored triangle, its mirror (conjugated when
 // Hermitian), a Hermitian diagonal by its real part.
-template <bool Herm, class T> T full_elem(const mat<T> &a, bool upper, qor_int r, qor_int c) {
+template <bool Herm, class T>
+T full_elem(const mat<T> &a, bool upper, qor_int r, qor_int c) {
   if (Herm && r == c) return mk<T>(re_of(a(r, r)), 0);
   if ((r <= c) == upper) return a(r, c);
   return Herm ? conj(a(c, r)) : a(c, r);
 }
 // The stored triangle random, the other one NaN; a Hermitian diagonal has a NaN imaginary part.
-template <bool Herm, class T> void fill_stored(mat<T> &a, bool upper, uint64_t seed) {
+template <bool Herm, class T>
+void fill_stored(mat<T> &a, bool upper, uint64_t seed) {
   rng g(seed);
   for (qor_int j = 0; j < a.cols; j++)
     for (qor_int i = 0; i < a.rows; i++) {

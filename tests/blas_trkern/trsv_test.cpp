@@ -22,26 +22,188 @@ inline c8 divide(c8 t, c8 d, bool conj) {
   return c8{(float)(nr / den), (float)(ni / den)};
 }
 
-// Leaf model on a block of order w at a0, the block's x element k at xs[k*inc] (k 0-based).
+// The leaves' model. Column form (no transpose): x(j) divided, then T(i, j)*x(j) subtracted from
+// every later row, in column order. Dot form (transposed): each unknown is t = x(j) minus its k
+// terms in a fixed term order, dealt by a summation scheme; with unit stride the unknowns go in
+// pairs (F, S), both sums over the same solved rows, and the coupling term T(F, S)*x(F) is
+// subtracted from t_S last, after x(F) is solved; an odd unknown is left to a tail of its own.
+// Other strides solve one unknown at a time.
+//
+// A scheme: a peel of p terms one at a time, p set by the address of the peel array's element of
+// the first term (0 on a 16-byte boundary, else the elements up to it; an address off the
+// element size leaves everything one at a time); then, when at least B terms remain, a vector
+// part of B*floor((k - p)/B) terms dealt into partial sums (t after the peel in the first, the
+// others from zero), reduced in the scheme's order; then the leftover one at a time.
+enum class sch { dF, dS, dT, sF, sS, sG, cF, cT, cL };
+
+struct scheme_shape {
+  int block;      // B
+  int accs, lanes; // accumulators and lanes of each
+};
+inline scheme_shape shape_of(sch s) {
+  switch (s) {
+    case sch::dF: return {8, 2, 2};
+    case sch::dS: return {8, 1, 2};
+    case sch::dT: return {8, 4, 2};
+    case sch::sF: return {8, 2, 4};
+    case sch::sS: return {8, 1, 4};
+    case sch::sG: return {8, 8, 1};
+    case sch::cF: return {4, 1, 2};
+    default: return {8, 1, 2};  // cT, cL
+  }
+}
+// Accumulator of vector-part term q (its lane is q mod lanes).
+inline int acc_of(sch s, int64_t q) {
+  switch (s) {
+    case sch::dF: return (q % 8 == 2 || q % 8 == 3 || q % 8 == 6 || q % 8 == 7) ? 1 : 0;
+    case sch::dT: return (int)(q % 8 / 2);
+    case sch::sF: return q % 8 < 4 ? 0 : 1;
+    case sch::sG: return (int)(q % 8);
+    default: return 0;
+  }
+}
+// acc[a][l] reduced in the scheme's order.
+template <class T> T reduce_accs(sch s, const std::vector<std::vector<T>> &acc) {
+  switch (s) {
+    case sch::dF: return add(add(acc[0][0], acc[1][0]), add(acc[0][1], acc[1][1]));
+    case sch::dT: {
+      T v[2];
+      for (int l = 0; l < 2; l++) v[l] = add(add(acc[0][l], acc[1][l]), add(acc[2][l], acc[3][l]));
+      return add(v[0], v[1]);
+    }
+    case sch::sF: {
+      T w[4];
+      for (int l = 0; l < 4; l++) w[l] = add(acc[0][l], acc[1][l]);
+      return add(add(w[0], w[2]), add(w[1], w[3]));
+    }
+    case sch::sS: return add(add(acc[0][0], acc[0][2]), add(acc[0][1], acc[0][3]));
+    case sch::sG: {
+      T r = acc[0][0];
+      for (int a = 1; a < 8; a++) r = add(r, acc[a][0]);
+      return r;
+    }
+    default: return add(acc[0][0], acc[0][1]);  // dS, cF, cT, cL
+  }
+}
+
+// The secondary pass of cT and cL over the r terms e[from..from + r): four or more go pairwise
+// into two fresh lanes (lane 0 from t, lane 1 from zero, the first term to lane 0), reduced as
+// lane 0 + lane 1, an odd last one alone; fewer than four one at a time.
+template <class T> T secondary_pass(T t, const std::vector<T> &e, size_t from, size_t r) {
+  if (r < 4) {
+    for (size_t i = from; i < from + r; i++) t = sub(t, e[i]);
+    return t;
+  }
+  T lane[2] = {t, zero<T>()};
+  size_t even = r / 2 * 2;
+  for (size_t q = 0; q < even; q++) lane[q % 2] = sub(lane[q % 2], e[from + q]);
+  t = add(lane[0], lane[1]);
+  if (r % 2) t = sub(t, e[from + r - 1]);
+  return t;
+}
+
+// t minus the terms e in term order by scheme s; peel is the address of the peel array's
+// element of the first term, or 0 where the scheme has no peel array.
+template <class T> T run_scheme(sch s, T t, const std::vector<T> &e, uintptr_t peel) {
+  const scheme_shape sh = shape_of(s);
+  const size_t k = e.size(), size = sizeof(T);
+  size_t p = 0;
+  bool vector_ok = true;
+  if (peel != 0 && peel % 16 != 0) {
+    if (peel % size == 0) p = (16 - peel % 16) / size;
+    else vector_ok = false;
+  }
+  if (!vector_ok || k < p + (size_t)sh.block) {
+    if (s == sch::sG) {
+      for (size_t i = k; i-- > 0;) t = sub(t, e[i]);
+    } else if (s == sch::cL && k >= 4) {
+      t = secondary_pass(t, e, 0, k);
+    } else {
+      for (size_t i = 0; i < k; i++) t = sub(t, e[i]);
+    }
+    return t;
+  }
+  for (size_t i = 0; i < p; i++) t = sub(t, e[i]);
+  std::vector<std::vector<T>> acc((size_t)sh.accs, std::vector<T>((size_t)sh.lanes, zero<T>()));
+  acc[0][0] = t;
+  size_t vec = (k - p) / (size_t)sh.block * (size_t)sh.block;
+  for (size_t q = 0; q < vec; q++) {
+    T &slot = acc[(size_t)acc_of(s, (int64_t)q)][q % (size_t)sh.lanes];
+    slot = sub(slot, e[p + q]);
+  }
+  t = reduce_accs(s, acc);
+  size_t from = p + vec;
+  if (s == sch::sG) {
+    for (size_t i = k; i-- > from;) t = sub(t, e[i]);
+  } else if (s == sch::cT || s == sch::cL) {
+    t = secondary_pass(t, e, from, k - from);
+  } else {
+    for (size_t i = from; i < k; i++) t = sub(t, e[i]);
+  }
+  return t;
+}
+
+// The schemes of a precision: unit-stride first and second unknowns, odd tail, general stride
+// of the upper and of the lower leaves, and whether the upper general stride peels on A.
+struct leaf_schemes {
+  sch first, second, tail, gen_upper, gen_lower;
+  bool gen_upper_peel;
+};
+template <class T> leaf_schemes schemes_of() {
+  if constexpr (std::is_same_v<T, float>) return {sch::sF, sch::sS, sch::sF, sch::sG, sch::sG, false};
+  else if constexpr (std::is_same_v<T, double>) return {sch::dF, sch::dS, sch::dT, sch::dT, sch::dT, true};
+  else return {sch::cF, sch::cF, sch::cT, sch::cT, sch::cL, true};
+}
+
+// Leaf model on a block of order w at a0, the block's x element k (1-based) at xs[(k-1)*inc]
+// whatever the sign of inc.
 template <class T>
 void leaf_model(bool upper, char op, bool unit, int64_t w, const T *a0, int64_t lda, T *xs, int64_t inc) {
-  auto A = [&](int64_t i, int64_t j) { return a0[i + j * lda]; };
-  auto X = [&](int64_t k) -> T & { return xs[k * inc]; };
-  bool cj = op == 'C';
-  auto oa = [&](int64_t i, int64_t j) { return cj ? conjv(A(i, j)) : A(i, j); };
+  auto A = [&](int64_t i, int64_t j) { return a0[(i - 1) + (j - 1) * lda]; };
+  auto Aaddr = [&](int64_t i, int64_t j) { return (uintptr_t)a0 + (uintptr_t)((i - 1) + (j - 1) * lda) * sizeof(T); };
+  auto X = [&](int64_t k) -> T & { return xs[(k - 1) * inc]; };
+  const bool cj = op == 'C';
+  // The term of matrix element (i, j) with x(i): P(a, v), or C(a, v) = P(conj(a), v).
+  auto term = [&](int64_t i, int64_t j) { return mul(cj ? conjv(A(i, j)) : A(i, j), X(i)); };
+  auto finish = [&](T t, int64_t j) { return unit ? t : divide(t, A(j, j), cj); };
   if (op == 'N') {
-    for (int64_t t = 0; t < w; t++) {
-      int64_t j = upper ? w - 1 - t : t;
+    for (int64_t step = 0; step < w; step++) {
+      int64_t j = upper ? w - step : step + 1;
       if (!unit) X(j) = divide(X(j), A(j, j), false);
-      for (int64_t i = upper ? 0 : j + 1; i < (upper ? j : w); i++) X(i) = sub(X(i), mul(X(j), A(i, j)));
+      for (int64_t i = upper ? 1 : j + 1; i <= (upper ? j - 1 : w); i++) X(i) = sub(X(i), mul(A(i, j), X(j)));
     }
     return;
   }
-  for (int64_t t = 0; t < w; t++) {
-    int64_t j = upper ? t : w - 1 - t;
-    T s = X(j);
-    for (int64_t i = upper ? 0 : j + 1; i < (upper ? j : w); i++) s = sub(s, mul(oa(i, j), X(i)));
-    X(j) = unit ? s : divide(s, A(j, j), cj);
+  const leaf_schemes ls = schemes_of<T>();
+  // Terms of column j over rows lo..hi, ascending or descending.
+  auto terms = [&](int64_t j, int64_t lo, int64_t hi, bool descending) {
+    std::vector<T> e;
+    for (int64_t r = 0; r <= hi - lo; r++) e.push_back(term(descending ? hi - r : lo + r, j));
+    return e;
+  };
+  if (inc != 1) {
+    for (int64_t step = 0; step < w; step++) {
+      int64_t j = upper ? step + 1 : w - step;
+      T t = upper ? run_scheme(ls.gen_upper, X(j), terms(j, 1, j - 1, false), ls.gen_upper_peel ? Aaddr(1, j) : 0)
+                  : run_scheme(ls.gen_lower, X(j), terms(j, j + 1, w, true), 0);
+      X(j) = finish(t, j);
+    }
+    return;
+  }
+  int64_t F = upper ? 1 : w;
+  for (int64_t left = w; left >= 2; left -= 2, F += upper ? 2 : -2) {
+    int64_t S = upper ? F + 1 : F - 1, lo = upper ? 1 : F + 1, hi = upper ? F - 1 : w;
+    uintptr_t peel = Aaddr(lo, S);
+    T tF = run_scheme(ls.first, X(F), terms(F, lo, hi, false), peel);
+    T tS = run_scheme(ls.second, X(S), terms(S, lo, hi, false), peel);
+    X(F) = finish(tF, F);
+    T coupling = mul(cj ? conjv(A(F, S)) : A(F, S), X(F));
+    X(S) = finish(sub(tS, coupling), S);
+  }
+  if (w % 2 == 1) {
+    int64_t j = upper ? w : 1, lo = upper ? 1 : 2, hi = upper ? w - 1 : w;
+    uintptr_t peel = (uintptr_t)xs + (uintptr_t)(lo - 1) * sizeof(T);
+    X(j) = finish(run_scheme(ls.tail, X(j), terms(j, lo, hi, false), peel), j);
   }
 }
 
@@ -199,8 +361,10 @@ TEST(Trsv, SingleBlocksAgainstModelAndReference) { run_trsv_table<float>(); }
 TEST(Trsv, DoubleBlocksAgainstModelAndReference) { run_trsv_table<double>(); }
 TEST(Trsv, ComplexBlocksAgainstModelAndReference) { run_trsv_table<c8>(); }
 
-// Each leaf on its own, with the addressing of its convention for a negative increment: x(1)
-// for the un, ln, lt and lc leaves, the lowest address (x(n)) for the ut and uc leaves.
+// Each leaf on its own, in every set, against the model: sizes around the schemes' block sizes
+// and peels, every increment, A and x at every offset within 16 bytes (the dot forms depend on
+// them), odd leading dimensions. A negative increment is handed over by the leaf's convention:
+// x(1) for the un, ln, lt and lc leaves, the lowest address (x(n)) for the ut and uc leaves.
 struct leaf_entry {
   const char *name;
   bool upper;
@@ -212,55 +376,102 @@ const leaf_entry leaf_table[] = {
     {"utu", true, 'T', true},   {"utn", true, 'T', false},  {"ltu", false, 'T', true},  {"ltn", false, 'T', false},
     {"ucu", true, 'C', true},   {"ucn", true, 'C', false},  {"lcu", false, 'C', true},  {"lcn", false, 'C', false}};
 
-template <class T> leaf_fn<T> *leaf_of(int k) {
-#define TK_REAL_LEAVES(p) \
-  {qor_blas_def_##p##trsv_unu, qor_blas_def_##p##trsv_unn, qor_blas_def_##p##trsv_lnu, qor_blas_def_##p##trsv_lnn, \
-   qor_blas_def_##p##trsv_utu, qor_blas_def_##p##trsv_utn, qor_blas_def_##p##trsv_ltu, qor_blas_def_##p##trsv_ltn}
-  static leaf_fn<float> *const s[8] = TK_REAL_LEAVES(s);
-  static leaf_fn<double> *const d[8] = TK_REAL_LEAVES(d);
-  static leaf_fn<c8> *const c[12] = {qor_blas_def_ctrsv_unu, qor_blas_def_ctrsv_unn, qor_blas_def_ctrsv_lnu,
-                                     qor_blas_def_ctrsv_lnn, qor_blas_def_ctrsv_utu, qor_blas_def_ctrsv_utn,
-                                     qor_blas_def_ctrsv_ltu, qor_blas_def_ctrsv_ltn, qor_blas_def_ctrsv_ucu,
-                                     qor_blas_def_ctrsv_ucn, qor_blas_def_ctrsv_lcu, qor_blas_def_ctrsv_lcn};
-#undef TK_REAL_LEAVES
-  if constexpr (std::is_same_v<T, float>) return s[k];
-  else if constexpr (std::is_same_v<T, double>) return d[k];
-  else return c[k];
+#define TK_L8(set, p)                                                                                         \
+  qor_blas_##set##_##p##trsv_unu, qor_blas_##set##_##p##trsv_unn, qor_blas_##set##_##p##trsv_lnu,           \
+      qor_blas_##set##_##p##trsv_lnn, qor_blas_##set##_##p##trsv_utu, qor_blas_##set##_##p##trsv_utn,       \
+      qor_blas_##set##_##p##trsv_ltu, qor_blas_##set##_##p##trsv_ltn
+#define TK_REAL_ROW(set, p) {TK_L8(set, p)}
+#define TK_CPLX_ROW(set, p) \
+  {TK_L8(set, c), qor_blas_##set##_ctrsv_ucu, qor_blas_##set##_ctrsv_ucn, qor_blas_##set##_ctrsv_lcu, qor_blas_##set##_ctrsv_lcn}
+#define TK_EACH_SET(M, p) \
+  {M(def, p), M(cnr_def, p), M(vq, p), M(vq3, p), M(avx, p), M(avx2, p), M(avx512_dyr, p), M(avx512, p)}
+// Leaf k of leaf_table in set `set` (set-table order).
+template <class T> leaf_fn<T> *leaf_of(int set, int k) {
+  static leaf_fn<float> *const s[8][8] = TK_EACH_SET(TK_REAL_ROW, s);
+  static leaf_fn<double> *const d[8][8] = TK_EACH_SET(TK_REAL_ROW, d);
+  static leaf_fn<c8> *const c[8][12] = TK_EACH_SET(TK_CPLX_ROW, c);
+  if constexpr (std::is_same_v<T, float>) return s[set][k];
+  else if constexpr (std::is_same_v<T, double>) return d[set][k];
+  else return c[set][k];
 }
+#undef TK_EACH_SET
+#undef TK_CPLX_ROW
+#undef TK_REAL_ROW
+#undef TK_L8
 
 template <class T> void leaves_alone() {
-  int count = is_cplx<T> ? 12 : 8;
+  int count = is_cplx<T> ? 12 : 8, failed = 0;
+  uint64_t seed = 7;
   for (int k = 0; k < count; k++) {
     const leaf_entry &e = leaf_table[k];
-    for (int64_t n : {1, 3, 7, 32})
-      for (int64_t inc : {1, -2}) {
-        int64_t lda = n + 1;
-        matrix<T> a(n, lda, 8);
-        rng r((uint64_t)(k * 100 + n));
-        fill_triangle(a, e.upper, e.unit, [&](int64_t i, int64_t j) { return tri_elem<T>(r, i, j, n); });
-        std::vector<T> b((size_t)n);
-        for (auto &v : b) v = rnd<T>(r);
-        vector<T> x(n, inc, 0), xm(n, inc, 0);
-        x.set(b);
-        xm.set(b);
-        // The model steps from the logical first element.
-        T *first = inc > 0 ? xm.ptr() : xm.ptr() - (n - 1) * inc;
-        leaf_model(e.upper, e.op, e.unit, n, a.buf.data, lda, first, inc);
-        T *arg = e.upper && e.op != 'N' ? x.ptr() : (inc > 0 ? x.ptr() : x.ptr() - (n - 1) * inc);
-        leaf_of<T>(k)(&n, a.buf.data, &lda, arg, &inc);
-        std::vector<T> got = x.logical(), want = xm.logical();
-        for (int64_t i = 0; i < n; i++)
-          EXPECT_TRUE(same_value(got[(size_t)i], want[(size_t)i]))
-              << e.name << " n=" << n << " inc=" << inc << " x[" << i << "] = " << str(got[(size_t)i]) << " vs "
-              << str(want[(size_t)i]);
-        EXPECT_TRUE(x.gaps_intact()) << e.name;
-      }
+    for (int64_t n : {0, 1, 2, 3, 5, 8, 9, 12, 13, 16, 19, 32, 37})
+      for (int64_t pad = 0; pad < 2; pad++)
+        for (int64_t inc : {1, 2, -1, -3})
+          for (auto [aoff, xoff] : offset_pairs<T>()) {
+            if (failed >= 10) return;
+            int64_t lda = (n > 1 ? n : 1) + pad;
+            matrix<T> a(n, lda, aoff);
+            rng r(seed++);
+            fill_triangle(a, e.upper, e.unit, [&](int64_t i, int64_t j) { return tri_elem<T>(r, i, j, n); });
+            std::vector<T> abits(a.buf.data, a.buf.data + a.buf.count);
+            std::vector<T> b((size_t)n);
+            for (auto &v : b) v = rnd<T>(r);
+            vector<T> xm(n, inc, xoff);
+            xm.set(b);
+            // The model steps from the logical first element.
+            leaf_model(e.upper, e.op, e.unit, n, a.buf.data, lda, xm.ptr() + vidx(0, n, inc), inc);
+            std::vector<T> want = xm.logical();
+            for (int set = 0; set < 8 && failed < 10; set++) {
+              vector<T> x(n, inc, xoff);
+              x.set(b);
+              T *arg = e.upper && e.op != 'N' ? x.ptr() : x.ptr() + vidx(0, n, inc);
+              leaf_of<T>(set, k)(&n, a.buf.data, &lda, arg, &inc);
+              std::vector<T> got = x.logical();
+              std::string what = std::string(qor_blas_kernel_sets[set].name) + " " + e.name + " n=" +
+                                 std::to_string(n) + " lda=" + std::to_string(lda) + " inc=" + std::to_string(inc) +
+                                 " aoff=" + std::to_string(aoff) + " xoff=" + std::to_string(xoff);
+              if (!x.gaps_intact() || memcmp(abits.data(), a.buf.data, abits.size() * sizeof(T)) != 0) {
+                ADD_FAILURE() << "wrote outside x: " << what;
+                failed++;
+              }
+              for (int64_t i = 0; i < n; i++)
+                if (!same_value(got[(size_t)i], want[(size_t)i])) {
+                  ADD_FAILURE() << what << ": x[" << i << "] = " << str(got[(size_t)i]) << ", model "
+                                << str(want[(size_t)i]);
+                  failed++;
+                  break;
+                }
+            }
+          }
   }
 }
 TEST(TrsvLeaves, AddressingAndOrder) {
   leaves_alone<float>();
   leaves_alone<double>();
   leaves_alone<c8>();
+}
+
+// Values fixed independently of any model: the single complex division is taken in double, so
+// (1e30, 0) / (1e30, 1e30) does not overflow; the conjugate-transposed leaves divide by the
+// conjugate of the diagonal; a pair pass of two unknowns subtracts the coupling term after
+// solving the first.
+TEST(TrsvLeaves, StatedValues) {
+  int64_t one = 1, two = 2, inc = 1;
+  c8 d = {1e30f, 1e30f}, x = {1e30f, 0};
+  qor_blas_def_ctrsv_lnn(&one, &d, &one, &x, &inc);
+  EXPECT_TRUE(same_bits(x, c8{0.5f, -0.5f})) << str(x);
+  c8 i_diag = {0, 1};
+  for (auto leaf : {qor_blas_def_ctrsv_utn, qor_blas_def_ctrsv_ltn, qor_blas_def_ctrsv_ucn, qor_blas_def_ctrsv_lcn}) {
+    c8 t = {1, 0};
+    leaf(&one, &i_diag, &one, &t, &inc);
+    bool conj = leaf == qor_blas_def_ctrsv_ucn || leaf == qor_blas_def_ctrsv_lcn;
+    EXPECT_TRUE(same_bits(t, c8{0, conj ? 1.0f : -1.0f})) << str(t);
+  }
+  // Lower, transposed, n = 2: x(2) := x(2)/T(2, 2), then x(1) := (x(1) - T(2, 1)*x(2))/T(1, 1).
+  double a[4] = {4, 3, NAN, 2}, v[2] = {10, 5};
+  qor_blas_def_dtrsv_ltn(&two, a, &two, v, &inc);
+  EXPECT_EQ(v[1], 2.5);
+  EXPECT_EQ(v[0], (10 - 3 * 2.5) / 4);
 }
 
 // A zero diagonal element is divided by: infinities and NaNs come out and travel on through

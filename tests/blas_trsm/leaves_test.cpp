@@ -244,10 +244,10 @@ TEST(LeftLeaves, Double) {
                   return;
               }
           }
-  // n = 0: neither alpha nor A is read.
-  int64_t m = 2, n0 = 0, ld = 2;
+  // n = 0: nothing else is read.
+  int64_t n0 = 0;
   double b[4] = {1, 2, 3, 4};
-  qor_blas_def_dtrsml_lun("N", &m, &n0, nullptr, nullptr, &ld, b, &ld, 1);
+  qor_blas_def_dtrsml_lun("N", nullptr, &n0, nullptr, nullptr, nullptr, b, nullptr, 1);
   EXPECT_EQ(b[0], 1);
 }
 

@@ -64,7 +64,7 @@ TEST(SubnormalScan, AllTypesAllSets) {
   check_type<c16>();
 }
 
-// The examples of the description: a single-complex element (1, 2^-140) or (2^-140, 0) counts.
+// Either part alone: a single-complex element (1, 2^-140) or (2^-140, 0) counts.
 TEST(SubnormalScan, ComplexParts) {
   int64_t n = 1, inc = 1;
   c8 a = {1, ldexpf(1, -140)}, b = {ldexpf(1, -140), 0}, c = {ldexpf(1, -126), 0};

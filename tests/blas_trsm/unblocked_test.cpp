@@ -2,7 +2,7 @@
 // and the solvers that divide (strsm_pst, dtrsm_pst, ctrsm_pst): bit for bit against a scalar
 // model of the column loops and of the alignment-dependent grouping of the transposed inner
 // products, in every set, for every option letter, offsets from 16-byte boundaries, odd leading
-// dimensions and the special values of alpha; plus the edge cases of the description.
+// dimensions and the special values of alpha; plus edge cases.
 #include "trsm_test.h"
 
 namespace {
@@ -73,7 +73,7 @@ inline c8 tdot(c8 t, const std::vector<c8> &tau, uintptr_t addr) {
   return t;
 }
 
-// The column loops of the description, on 0-based indices. recip: the right side multiplies by
+// The column loops of the standard algorithm, on 0-based indices. recip: the right side multiplies by
 // 1/op(A(j,j)); otherwise it divides.
 template <class T>
 void model(const ucase &c, bool recip, int64_t m, int64_t n, T alpha, const mat<T> &a, mat<T> &b) {
@@ -213,7 +213,7 @@ TEST(Divide, SingleModelAllSets) { check_all<float>(true); }
 TEST(Divide, DoubleModelAllSets) { check_all<double>(true); }
 TEST(Divide, ComplexModelAllSets) { check_all<c8>(true); }
 
-// Edge cases of the description.
+// Edge cases.
 TEST(Divide, EdgeCases) {
   int64_t one = 1, zero = 0;
   {

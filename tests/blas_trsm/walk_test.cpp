@@ -5,7 +5,7 @@
 // naive loop here, so the solves can be checked independently of the set's GEMM).
 //
 // The recorded sequences are compared with an independent generator written from the tables of
-// sizes and GEMM updates, and with the worked examples of the description.
+// sizes and GEMM updates, and with worked examples.
 #include <functional>
 #include <map>
 
@@ -215,7 +215,7 @@ struct level_sizes {
   std::string leaf;
 };
 // Panel / block size and the routine for a diagonal block of each routine and case (LUN, LLN,
-// LUT, LLT, then the four right cases), as listed in the description.
+// LUT, LLT, then the four right cases).
 std::map<std::string, std::vector<level_sizes>> tables() {
   auto same_r = [](std::vector<level_sizes> v, level_sizes r) {
     for (int i = 0; i < 4; i++) v.push_back(r);
@@ -249,7 +249,7 @@ std::string at(char name, int64_t i, int64_t j) {
   return buf;
 }
 
-// The calls of one level for one case, 1-based as in the description's table of GEMM updates.
+// The calls of one level for one case, 1-based, straight from the table of GEMM updates.
 // trans_letter: what the GEMM receives for a transposed operand ('T', or '=' for the caller's
 // own string in the complex routines).
 std::vector<event> expected(const std::string &routine, bool left, bool upper, bool trans, int64_t m, int64_t n,
@@ -373,7 +373,7 @@ TEST(Walk, ComplexEveryRoutineAndCase) {
   all_walks<c8>({{"xctrsm", qor_blas_kernel_sets[0].xctrsm}, {"ctrsm_l1", qor_blas_def_ctrsm_l1}, {"ctrsm_l2", qor_blas_def_ctrsm_l2}});
 }
 
-// The worked examples of the description, call by call.
+// Worked examples, call by call.
 TEST(Walk, WorkedExamples) {
   auto gemms = [](const std::vector<event> &ev) {
     std::vector<event> out;
@@ -450,9 +450,12 @@ TEST(Walk, WorkedExamples) {
     auto ev = record<c8>(qor_blas_def_ctrsm_l2, {"R", "L", C, "U"}, 40, 70, 70, 40);
     ASSERT_FALSE(ev.empty());
     for (const event &e : ev) {
-      if (e.fn == "xcgemm") EXPECT_TRUE(e.ta == 'N' && e.tb == '=') << show(e);
-      else EXPECT_EQ(e.fn, "ctrsmrt");
-      if (e.fn == "ctrsmrt") EXPECT_EQ(e.scal, "(1, 0) ====");
+      if (e.fn == "xcgemm") {
+        EXPECT_TRUE(e.ta == 'N' && e.tb == '=') << show(e);
+      } else {
+        EXPECT_EQ(e.fn, "ctrsmrt");
+        EXPECT_EQ(e.scal, "(1, 0) ====");
+      }
     }
   }
   {

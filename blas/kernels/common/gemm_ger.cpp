@@ -1,8 +1,10 @@
-// GEMM with inner dimension 1: C := alpha*x*y^T + beta*C, x the column of op(A) and y the row of
-// op(B) as the front end hands them over (positive increments). alpha meets y first: the term
-// added to C(i, j) is x(i)*(alpha*y(j)), formed once per column. The complex member conjugates x
-// or y when its letter is neither 'N' nor 'T'. Rows are independent, so the order of the walk
-// does not show in the result.
+// GEMM with inner dimension 1 in all four precisions: C := alpha*x*y^T + beta*C, x the column of
+// op(A) and y the row of op(B) as the front end hands them over (positive increments; a negative
+// one addresses the vector from its far end, as the BLAS standard does, so nothing outside it is
+// read). alpha meets y first: the term added to C(i, j) is x(i)*(alpha*y(j)), formed once per
+// column (the order of the factors of one product does not change its bits). The complex
+// members conjugate x or y when its letter is neither 'N' nor 'T'. Rows are independent, so the
+// order of the walk does not show in the result.
 #include "blas/kernels/common/complex_ops.h"
 #include "blas/kernels/common/gemm_routines.h"
 
@@ -61,6 +63,8 @@ static void gemmger(const char *transa, const char *transb, qor_int m, qor_int n
     }
     return;
   }
+  if (incx < 0) x -= (m - 1) * incx;
+  if (incy < 0) y -= (n - 1) * incy;
   const bool cx = is_complex_v<T> && ger_conj(transa), cy = is_complex_v<T> && ger_conj(transb);
   if (cx) {
     if (cy) gemmger_conj<true, true>(m, n, alpha, x, incx, y, incy, beta, c, ldc);
@@ -85,4 +89,5 @@ using namespace qor::QOR_CLASS;
   }
 QOR_GEMMGER(xdgemmger, double)
 QOR_GEMMGER(xsgemmger, float)
+QOR_GEMMGER(xcgemmger, qor_complex8)
 QOR_GEMMGER(xzgemmger, qor_complex16)

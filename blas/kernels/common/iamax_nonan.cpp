@@ -161,11 +161,15 @@ template <bool Max, class T> static qor_int iamax_nonan(qor_int n, const T *x, q
     moved = moved || lane_idx[l] != iamax_sentinel;
     if (Max ? lane_ext[l] > best : lane_ext[l] < best) best = lane_ext[l];
   }
-  if (moved) {
-    m = best;
-    at = iamax_sentinel;
+  // A NaN in the lanes can leave no lane equal to the merged extreme: then the index found
+  // before the lanes stays, so that the result is still an index of the vector.
+  qor_int cand = iamax_sentinel;
+  if (moved)
     for (int l = 0; l < L; l++)
-      if (lane_ext[l] == best && lane_idx[l] < at) at = lane_idx[l];
+      if (lane_ext[l] == best && lane_idx[l] < cand) cand = lane_idx[l];
+  if (cand != iamax_sentinel) {
+    m = best;
+    at = cand;
   }
   one_by_one(first + count, n);
   return at;

@@ -13,7 +13,7 @@
 QOR_CLASS_BEGIN
 using namespace level1;
 
-template <class R> static inline bool finite(R a) { return rabs(a) <= __builtin_huge_val(); }
+template <class R> static inline bool finite(R a) { return __builtin_isfinite(a); }
 
 // |a| + |b|, or |a|/2 + |b|/2 when the sum of finite terms overflows.
 template <class R> static inline R scale_sum(R a, R b) {
@@ -81,7 +81,8 @@ template <class T> static void crotg(T *ca, const T *cb, real_t<T> *pc, T *ps) {
   R norm = scale * sqroot(((ar * ar + ai * ai) + br * br) + bi * bi);
   *pc = aa / norm;
   T alpha = T{a.re / aa, a.im / aa};
-  *ps = T{(alpha.re * b.re + alpha.im * b.im) / norm, (alpha.im * b.re - alpha.re * b.im) / norm};
+  *ps = T{(rounded(alpha.re * b.re) + rounded(alpha.im * b.im)) / norm,
+          (rounded(alpha.im * b.re) - rounded(alpha.re * b.im)) / norm};
   *ca = T{alpha.re * norm, alpha.im * norm};
 }
 

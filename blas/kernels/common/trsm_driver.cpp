@@ -46,8 +46,9 @@ template <class T>
 void xtrsm(const char *side, const char *uplo, const char *transa, const char *diag, const qor_int *pm,
            const qor_int *pn, const T *palpha, const T *a, const qor_int *plda, T *b, const qor_int *pldb) {
   const bool left = trsm_lsame(side, "L"), nonunit = trsm_lsame(diag, "N"), upper = trsm_lsame(uplo, "U");
-  const qor_int m = *pm, n = *pn, lda = *plda, ldb = *pldb;
+  const qor_int n = *pn;
   if (n == 0) return;
+  const qor_int m = *pm, lda = *plda, ldb = *pldb;
   if (nonunit) {
     const qor_int order = left ? m : n;
     if (has_denormal(order, a, lda + 1) == 1 || diagonal_reciprocal_underflows(order, a, lda + 1)) {

@@ -106,9 +106,10 @@ void left_std(int kind, const char *uplo, const char *transa, const char *diag, 
 
 // Double kernels: B is scaled by alpha before the solve (zeroed for alpha = 0, without reading
 // diag or A).
-void left_double(bool upper, bool trans, const char *diag, qor_int m, qor_int n, const double *palpha,
-                 const double *a, qor_int lda, double *b, qor_int ldb) {
+void left_double(bool upper, bool trans, const char *diag, const qor_int *pm, qor_int n, const double *palpha,
+                 const double *a, const qor_int *plda, double *b, const qor_int *pldb) {
   if (n == 0) return;
+  const qor_int m = *pm, lda = *plda, ldb = *pldb;
   const double alpha = *palpha;
   if (alpha == 0) {
     for (qor_int j = 0; j < n; j++)
@@ -138,7 +139,7 @@ QOR_LEFT_LEAF(ztrsmlln, qor_complex16, 'L')
 QOR_LEFT_LEAF(ztrsmlt, qor_complex16, 'T')
 
 #define QOR_LEFT_DLEAF(name, upper, trans)                                                      \
-  QOR_TRSM_DLEAF(name) { qor::QOR_CLASS::left_double(upper, trans, diag, *m, *n, alpha, a, *lda, b, *ldb); }
+  QOR_TRSM_DLEAF(name) { qor::QOR_CLASS::left_double(upper, trans, diag, m, *n, alpha, a, lda, b, ldb); }
 QOR_LEFT_DLEAF(dtrsml_lun, true, false)
 QOR_LEFT_DLEAF(dtrsml_lln, false, false)
 QOR_LEFT_DLEAF(dtrsml_lut, true, true)

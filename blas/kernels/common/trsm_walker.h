@@ -41,7 +41,8 @@ enum walk_kind { WALK_SOLVE, WALK_MULTIPLY };
 // The call being walked. side .. diag are the caller's strings, handed on unchanged to leaves
 // that take them; alpha is what the leaves receive (one for a solve, the caller's alpha for a
 // multiply), gemm_alpha what the GEMM calls receive (minus one, or the caller's alpha);
-// gemm_trans is the GEMM letter of a transposed operand of A ("T", "C" or the caller's transa).
+// gemm_trans is the GEMM letter of a transposed operand of A ("T", "C" or the caller's transa),
+// gemm_none that of an operand as stored (some callers hand over whole words).
 template <class T> struct walk_args {
   const char *side, *uplo, *transa, *diag;
   bool left, upper, trans;
@@ -52,6 +53,7 @@ template <class T> struct walk_args {
   qor_int lda;
   T *b;
   qor_int ldb;
+  const char *gemm_none = "N";
 };
 
 // Leaf adapter: the diagonal block of A at a, the rows x cols block of B at b.
@@ -109,12 +111,12 @@ inline void walk_step(walk_kind kind, bool forward, const walk_case<T> &c, const
     t0 = b0, tn = s, k0 = rest0, kn = rest;
     if (kn < 1 && !c.gemm_always) return;
   }
-  const char *ta = w.trans ? w.gemm_trans : "N";
+  const char *ta = w.trans ? w.gemm_trans : w.gemm_none;
   if (w.left) {
-    walk_gemm(ta, "N", tn, pw, kn, w.gemm_alpha, w.trans ? A(k0, t0) : A(t0, k0), lda, B(k0, p0), ldb, B(t0, p0),
+    walk_gemm(ta, w.gemm_none, tn, pw, kn, w.gemm_alpha, w.trans ? A(k0, t0) : A(t0, k0), lda, B(k0, p0), ldb, B(t0, p0),
               ldb);
   } else {
-    walk_gemm("N", ta, pw, tn, kn, w.gemm_alpha, B(p0, k0), ldb, w.trans ? A(t0, k0) : A(k0, t0), lda, B(p0, t0),
+    walk_gemm(w.gemm_none, ta, pw, tn, kn, w.gemm_alpha, B(p0, k0), ldb, w.trans ? A(t0, k0) : A(k0, t0), lda, B(p0, t0),
               ldb);
   }
 }
@@ -164,6 +166,11 @@ template <class T> void walk(walk_kind kind, const walk_case<T> &c, const walk_a
 // RLN, RUT, RLT.
 inline int walk_case_index(bool left, bool upper, bool trans) {
   return (left ? 0 : 4) + (upper ? 0 : 1) + (trans ? 2 : 0);
+}
+// Case of a complex call, the row of a twelve-row table: the eight above, then the conjugate
+// transposes LUC, LLC, RUC, RLC.
+inline int walk_case_index(bool left, bool upper, bool trans, bool conj) {
+  return conj ? 8 + (left ? 0 : 2) + (upper ? 0 : 1) : walk_case_index(left, upper, trans);
 }
 
 QOR_CLASS_END
