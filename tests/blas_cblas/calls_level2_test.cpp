@@ -60,6 +60,10 @@ TEST(CblasLevel2Calls, LayoutFirst) {
 TEST(CblasLevel2Calls, CheckOrder) {
   ct::ExpectReports({
       {"gemv trans", [] { cblas_dgemv(kCol, Code<CBLAS_TRANSPOSE>(114), -1, 2, 1, A, 0, X, 1, 1, Y, 1); }, "cblas_dgemv", 2},
+      {"gemv trans with nothing to do", [] { cblas_zgemv(kCol, Code<CBLAS_TRANSPOSE>(0), 0, 0, kZ1, A, 1, X, 1, kZ2, Y, 1); }, "cblas_zgemv", 2},
+      {"complex row-major gemv tests trans after the sizes", [] { cblas_cgemv(kRow, Code<CBLAS_TRANSPOSE>(0), 2, 2, kZ1, A, 1, X, 1, kZ2, Y, 1); }, "cblas_cgemv", 7},
+      {"complex row-major gemv trans", [] { cblas_cgemv(kRow, Code<CBLAS_TRANSPOSE>(0), 2, 2, kZ1, A, 2, X, 1, kZ2, Y, 1); }, "cblas_cgemv", 2},
+      {"complex row-major gbmv trans", [] { cblas_zgbmv(kRow, Code<CBLAS_TRANSPOSE>(0), 2, 2, 0, 0, kZ1, A, 1, X, 1, kZ2, Y, 1); }, "cblas_zgbmv", 2},
       {"gemv m", [] { cblas_dgemv(kRow, kN, -1, -2, 1, A, 0, X, 0, 1, Y, 0); }, "cblas_dgemv", 3},
       {"gemv n", [] { cblas_dgemv(kCol, kN, 2, -2, 1, A, 0, X, 0, 1, Y, 0); }, "cblas_dgemv", 4},
       {"gemv column-major lda >= m", [] { cblas_dgemv(kCol, kN, 3, 2, 1, A, 2, X, 1, 1, Y, 1); }, "cblas_dgemv", 7},
@@ -132,6 +136,11 @@ TEST(CblasLevel2Calls, QuickReturns) {
   const float zero8[2] = {0, -0.0f}, one8[2] = {1, 0};
   ct::ExpectNoCall([&] { cblas_cgbmv(kRow, kC, 2, 2, 1, 1, zero8, A, 3, X, -1, one8, Y, -1); },
                    "cgbmv alpha 0, beta 1");
+  // A complex row-major gemv or gbmv looks at its transposition code only when there is work.
+  ct::ExpectNoCall([] { cblas_cgemv(kRow, Code<CBLAS_TRANSPOSE>(0), 0, 0, kZ1, A, 1, X, 1, kZ2, Y, 1); },
+                   "complex row-major gemv, bad trans, m = n = 0");
+  ct::ExpectNoCall([] { cblas_zgbmv(kRow, Code<CBLAS_TRANSPOSE>(0), 2, 0, 0, 0, kZ1, A, 1, X, 1, kZ2, Y, 1); },
+                   "complex row-major gbmv, bad trans, n = 0");
   ct::OneCall([] { cblas_dgemv(kCol, kN, 2, 2, 0, A, 2, X, 1, 0, Y, 1); }, "alpha 0, beta 0");
   ct::OneCall([] { cblas_dgemv(kCol, kN, 2, 2, NAN, A, 2, X, 1, 1, Y, 1); }, "alpha NaN");
   ct::OneCall([] { cblas_dgemv(kCol, kN, 2, 2, 0, A, 2, X, 1, NAN, Y, 1); }, "beta NaN");
