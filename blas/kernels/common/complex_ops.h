@@ -91,4 +91,13 @@ template <class T> inline bool is_one(T a) { return re(a) == 1 && im(a) == 0; }
 template <class T> inline real_t<T> abs1(T a) { return rabs(re(a)) + rabs(im(a)); }
 template <class T> inline bool has_nan(T a) { return re(a) != re(a) || im(a) != im(a); }
 
+// Quotient t / a in x87 extended arithmetic (64-bit significand, exponent range far beyond the
+// double range): d = ar^2 + ai^2 neither overflows nor underflows for any finite double a, each
+// part is rounded to double once, and a zero divisor gives 0/0, NaN in both parts.
+inline qor_complex16 quot_ext(qor_complex16 t, qor_complex16 a) {
+  long double ar = a.re, ai = a.im, tr = t.re, ti = t.im;
+  long double d = ar * ar + ai * ai;
+  return qor_complex16{(double)((tr * ar + ti * ai) / d), (double)((ti * ar - tr * ai) / d)};
+}
+
 QOR_CLASS_END

@@ -61,14 +61,6 @@ template <bool Conj> inline z16 op(z16 a) { return Conj ? z16{a.re, -a.im} : a; 
 // P(op(a), b): each part one rounded sum of two rounded products.
 template <bool Conj> inline z16 prod(z16 a, z16 b) { return mul(op<Conj>(a), b); }
 
-// Quotient t / a in x87 extended arithmetic (64-bit significand, exponent range far beyond the
-// double range): d = ar^2 + ai^2 neither overflows nor underflows for any finite double a, each
-// part is rounded to double once, and a zero divisor gives 0/0, NaN in both parts.
-inline z16 quot_ext(z16 t, z16 a) {
-  long double ar = a.re, ai = a.im, tr = t.re, ti = t.im;
-  long double d = ar * ar + ai * ai;
-  return z16{(double)((tr * ar + ti * ai) / d), (double)((ti * ar - tr * ai) / d)};
-}
 
 // The double form of t / a: s = 1/m with m the larger part of |a|, then
 // ((tr*ar + ti*ai)*s) / ((ar^2 + ai^2)*s) and ((ti*ar - tr*ai)*s) / ((ar^2 + ai^2)*s).

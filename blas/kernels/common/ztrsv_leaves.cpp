@@ -35,15 +35,8 @@ template <bool Conj> inline void sub_prod(c16 &s, c16 a, c16 v) {
   s.im -= pi;
 }
 
-// t / op(a) in the x87 extended format, each part rounded to double once. Unscaled: |a|^2
-// neither overflows nor underflows there for any finite double a, and a zero divisor gives
-// 0/0, NaN in both parts.
-template <bool Conj> inline c16 ext_div(c16 t, c16 a) {
-  long double ar = a.re, ai = a.im, tr = t.re, ti = t.im;
-  if (Conj) ai = -ai;
-  long double d = ar * ar + ai * ai;
-  return c16{(double)((tr * ar + ti * ai) / d), (double)((ti * ar - tr * ai) / d)};
-}
+// t / op(a) in the x87 extended format (quot_ext), each part rounded to double once.
+template <bool Conj> inline c16 ext_div(c16 t, c16 a) { return quot_ext(t, Conj ? c16{a.re, -a.im} : a); }
 
 // Element k (0-based) of x, k*incx from element 1; the contiguous path has incx = 1 built in.
 template <bool Contig> struct xvec {
