@@ -74,6 +74,10 @@ TEST(BdzBlocking, KnownBlockSizes) {
       {p.sgemm_blk_info_bdz, 12, 4, 200, 24, 4, 200}, {p.sgemm_blk_info_bdz, 12, 4, 263, 24, 4, 131},
       {p.zgemm_blk_info_bdz, 12, 4, 129, 12, 4, 129}, {p.zgemm_blk_info_bdz, 13, 4, 2, 18, 4, 128},
       {p.zgemm_blk_info_bdz, 17, 200, 301, 18, 128, 150}, {p.zgemm_blk_info_bdz, 2600, 4, 512, 2500, 4, 256},
+      // An m whose rounding up would pass the largest integer still gets the capped block.
+      {p.dgemm_blk_info_bdz, INT64_MAX, INT64_MAX, INT64_MAX, 504, 5000, 256},
+      {p.sgemm_blk_info_bdz, INT64_MAX, 5, 2, 10000, 5, 128},
+      {p.zgemm_blk_info_bdz, INT64_MAX - 1, 1, 2, 2500, 1, 128},
   };
   for (auto &c : cases) {
     qor_int mb = 0, nb = 0, kb = 0, mr, nr, kr;

@@ -1,9 +1,10 @@
 // The double, single and complex double GEMM paths for processors with FMA4: their entries called
 // directly in every kernel set, bit for bit against models of their blocking and fused chains
 // (the strips they hand to the unbuffered GEMM and GEMV modelled by the set's own routines) and
-// within the error bound of a long-double product; the generic drivers' routing to them through
-// recorded processor answers; their agreement with the generic paths; and the fallback on a
-// failed allocation, with the message of the single and complex double paths.
+// within the error bound of a long-double product; the size of their scratch block; the fallback
+// on a failed allocation, with the message of the single and complex double paths; the generic
+// drivers' routing to them, decided by the class, the vendor and the family tests of recorded
+// processor answers; and the agreement of the generic, Bulldozer and unbuffered results.
 #include <signal.h>
 #include <stdint.h>
 #include <string.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "bdz_test.h"
 #include "service/cpu.h"
@@ -160,6 +162,7 @@ template <class T> gemm_fn<T> driver_of(int set);
 template <> gemm_fn<double> driver_of<double>(int set) { return qor_blas_kernel_sets[set].xdgemm; }
 template <> gemm_fn<float> driver_of<float>(int set) { return qor_blas_kernel_sets[set].xsgemm; }
 template <> gemm_fn<c16> driver_of<c16>(int set) { return qor_blas_kernel_sets[set].xzgemm; }
+template <> gemm_fn<c8> driver_of<c8>(int set) { return qor_blas_kernel_sets[set].xcgemm; }
 
 struct shape {
   qor_int m, n, k;
@@ -283,6 +286,38 @@ TEST(BdzPaths, AlphaZeroBetaOneTouchesNothing) {
   EXPECT_EQ(out, "");
 }
 
+// ---- The one scratch block of a call.
+
+// Its size, seen as the memory manager's peak (counted from an empty pool, statistics on while
+// the pool is emptied): the double path sizes it by the whole k rounded up to an even count, the
+// single and complex double paths by their k block.
+template <class T>
+void scratch_of(gemm_fn<T> path, shape s, uint64_t want, const char *what) {
+  operands<T> o(s, 'N', 'N', 0, 31);
+  const T alpha = mk<T>(1.5, -1), beta = mk<T>(0.5, 0);
+  const char N = 'N';
+  qor_serv_free_buffers();
+  qor_serv_peak_mem_usage(1);
+  path(&N, &N, &s.m, &s.n, &s.k, &alpha, o.A.p(), &o.A.ld, o.B.p(), &o.B.ld, &beta, o.C.p(), &o.C.ld, 1, 1);
+  const int64_t peak = qor_serv_peak_mem_usage(2);
+  // The manager adds its alignment and bookkeeping, well below a page.
+  EXPECT_GE(peak, (int64_t)want) << what;
+  EXPECT_LE(peak, (int64_t)want + 4096) << what;
+}
+TEST(BdzPaths, ScratchBlockSizes) {
+  const bdz_routines &p = bdz_of(0);
+  qor_serv_free_buffers();
+  qor_serv_peak_mem_usage(1);
+  scratch_of<double>(p.xdgemm_bdz, {12, 4, 300}, 300 * (12 + 4) * 8 + 16896, "double, k = 300");
+  scratch_of<double>(p.xdgemm_bdz, {25, 7, 301}, 302 * (36 + 7) * 8 + 16896, "double, k = 301");
+  scratch_of<double>(p.xdgemm_bdz, {12, 4, 3}, 4 * (12 + 4) * 8 + 16896, "double, k = 3");
+  scratch_of<float>(p.xsgemm_bdz, {12, 4, 300}, (4 * 8 + 24 * 4) * 150 + 16896, "single, k = 300");
+  scratch_of<float>(p.xsgemm_bdz, {25, 600, 3}, (512 * 8 + 48 * 4) * 128 + 16896, "single, n = 600");
+  scratch_of<c16>(p.xzgemm_bdz, {12, 4, 300}, 150 * (12 + 4) * 16 + 16896, "complex, k = 300");
+  scratch_of<c16>(p.xzgemm_bdz, {13, 200, 129}, 129 * (18 + 128) * 16 + 16896, "complex, k = 129");
+  qor_serv_peak_mem_usage(0);
+}
+
 // ---- A failed scratch allocation.
 
 int hook_calls = 0, hook_code = 0;
@@ -362,15 +397,201 @@ TEST(BdzRouting, BulldozerTakesThePaths) {
   run_routed<c16>(shapes, 4);
 }
 
-// ---- Agreement with the generic paths.
+// ---- Routing decided by the class, the vendor and the family tests.
+
+// Processors only these tests need, beside the recorded ones: another vendor's processor that
+// reports AVX and the FMA4 bit, and a family-10h processor of this vendor that reports them too
+// (both family tests pass, and the Barcelona one must win).
+constexpr uint32_t word_of(const char *s) {
+  return (uint32_t)(unsigned char)s[0] | (uint32_t)(unsigned char)s[1] << 8 | (uint32_t)(unsigned char)s[2] << 16 |
+         (uint32_t)(unsigned char)s[3] << 24;
+}
+constexpr cpuid_row vendor_row(uint32_t max_leaf, const char *v) {
+  return {0, 0, max_leaf, word_of(v), word_of(v + 8), word_of(v + 4)};
+}
+// Leaf 1 ECX: SSE3, SSSE3, CX16, SSE4.1, SSE4.2, POPCNT, XSAVE, OSXSAVE, AVX. EDX: FPU, TSC,
+// CMOV, MMX, FXSR, SSE, SSE2. Leaf 0x80000001 ECX: LAHF, LZCNT, SSE4A, PREFETCHW, XOP, FMA4.
+const uint32_t kAvxEcx = 1u | 1u << 9 | 1u << 13 | 1u << 19 | 1u << 20 | 1u << 23 | 1u << 26 | 1u << 27 | 1u << 28;
+const uint32_t kBaseEdx = 1u | 1u << 4 | 1u << 15 | 1u << 23 | 1u << 24 | 1u << 25 | 1u << 26;
+const uint32_t kFma4Ext = 1u | 1u << 5 | 1u << 6 | 1u << 8 | 1u << 11 | 1u << 16;
+const cpuid_row oskri_fma4_rows[] = {
+    vendor_row(0xD, "GenuineOskri"),
+    {1, 0, 0x00600F12, 0x00020800, kAvxEcx, kBaseEdx},
+    {7, 0, 0, 0, 0, 0},
+    {0x80000000, 0, 0x8000001E, 0, 0, 0},
+    {0x80000001, 0, 0x00600F12, 0, kFma4Ext, 0},
+};
+const cpuid_row family10h_fma4_rows[] = {
+    vendor_row(0xD, "AuthenticAMD"),
+    {1, 0, 0x00100F22, 0x00020800, kAvxEcx, kBaseEdx},
+    {7, 0, 0, 0, 0, 0},
+    {0x80000000, 0, 0x8000001E, 0, 0, 0},
+    {0x80000001, 0, 0x00100F22, 0, kFma4Ext, 0},
+};
+const recorded_cpu kOskriFma4 = {"oskri_fma4", oskri_fma4_rows, sizeof oskri_fma4_rows / sizeof *oskri_fma4_rows, 0x7};
+const recorded_cpu kFamily10hFma4 = {"family10h_fma4", family10h_fma4_rows,
+                                     sizeof family10h_fma4_rows / sizeof *family10h_fma4_rows, 0x7};
+
+enum route { ROUTE_GENERIC, ROUTE_BULLDOZER, ROUTE_BARCELONA };
+struct routing_config {
+  const char *name;
+  const recorded_cpu *cpu;
+  uint64_t xcr0;          // 0: the record's own
+  const char *cpu_class;  // "QOR_CPU_CLASS", or null
+  const char *cbwr;       // "QOR_CBWR", or null
+  int cls, barcelona, bulldozer;  // what the service layer must answer
+  route want;
+};
+// The first line is the generic reference: a class-0 processor of the same vendor without FMA4.
+const routing_config kRoutingConfigs[] = {
+    {"amd_avx512", &kAmdAvx512, 0, nullptr, nullptr, 0, 0, 0, ROUTE_GENERIC},
+    {"bulldozer", &kAmdBulldozer, 0, nullptr, nullptr, 0, 0, 1, ROUTE_BULLDOZER},
+    {"bulldozer, branch AUTO", &kAmdBulldozer, 0, nullptr, "AUTO", 0, 0, 1, ROUTE_BULLDOZER},
+    {"bulldozer, class 1", &kAmdBulldozer, 0, "1", nullptr, 1, 0, 1, ROUTE_GENERIC},
+    {"bulldozer, branch COMPATIBLE", &kAmdBulldozer, 0, "0", "COMPATIBLE", 0, 0, 0, ROUTE_GENERIC},
+    {"bulldozer, AVX state off", &kAmdBulldozer, 0x3, "0", nullptr, 0, 0, 0, ROUTE_GENERIC},
+    {"other vendor with FMA4", &kOskriFma4, 0, "0", nullptr, 0, 0, 0, ROUTE_GENERIC},
+    {"family 10h with FMA4", &kFamily10hFma4, 0, "0", nullptr, 0, 1, 1, ROUTE_BARCELONA},
+};
+const size_t kRoutingConfigCount = sizeof kRoutingConfigs / sizeof *kRoutingConfigs;
+
+// One GEMM call through a set's generic driver, with the operands made before any process forks.
+template <class T> struct route_case {
+  int set;
+  shape s;
+  char ta, tb;
+  operands<T> o;
+  std::vector<T> c0;
+  size_t pos = 0;  // byte offset of its result inside one configuration's share of the region
+  route_case(int st, shape sh, const char *pr, int seed)
+      : set(st), s(sh), ta(pr[0]), tb(pr[1]), o(sh, pr[0], pr[1], (size_t)(seed % 2) * 8, seed), c0(snapshot(o.C.buf)) {}
+  // C in place (its offset from a 16-byte boundary decides peeling), from its initial values.
+  const T *run(gemm_fn<T> fn) {
+    std::copy(c0.begin(), c0.end(), o.C.buf.data);
+    const T alpha = mk<T>(-0.5, 2), beta = mk<T>(0.25, -1);
+    fn(&ta, &tb, &s.m, &s.n, &s.k, &alpha, o.A.p(), &o.A.ld, o.B.p(), &o.B.ld, &beta, o.C.p(), &o.C.ld, 1, 1);
+    return o.C.buf.data;
+  }
+  size_t bytes() const { return c0.size() * sizeof(T); }
+};
+template <class T> using route_cases = std::vector<std::unique_ptr<route_case<T>>>;
+
+// The entry a routed call must reach (null: the generic driver itself).
+gemm_fn<double> routed_entry(route r, int set, double *) {
+  return r == ROUTE_BULLDOZER ? bdz_of(set).xdgemm_bdz : r == ROUTE_BARCELONA ? bdz_of(set).xdgemm1_brc : nullptr;
+}
+gemm_fn<float> routed_entry(route r, int set, float *) {
+  return r == ROUTE_BULLDOZER ? bdz_of(set).xsgemm_bdz : r == ROUTE_BARCELONA ? bdz_of(set).xsgemm1_brc : nullptr;
+}
+gemm_fn<c16> routed_entry(route r, int set, c16 *) {
+  return r == ROUTE_BULLDOZER ? bdz_of(set).xzgemm_bdz : r == ROUTE_BARCELONA ? bdz_of(set).xzgemm_brc : nullptr;
+}
+// No Bulldozer path in complex single.
+gemm_fn<c8> routed_entry(route r, int set, c8 *) { return r == ROUTE_BARCELONA ? bdz_of(set).xcgemm_brc : nullptr; }
+
+template <class T> void make_route_cases(route_cases<T> &cases, size_t &pos, int &seed) {
+  const shape shapes[] = {{30, 9, 40}, {13, 6, 300}};
+  const char *pairs[] = {"NT", "CN"};
+  for (int set = 0; set < 8; set++)
+    for (int i = 0; i < 2; i++) {
+      cases.emplace_back(new route_case<T>(set, shapes[i], pairs[i], seed++));
+      cases.back()->pos = pos;
+      pos += cases.back()->bytes();
+    }
+}
+template <class T> void run_route_cases(route_cases<T> &cases, unsigned char *share) {
+  for (auto &c : cases) memcpy(share + c->pos, c->run(driver_of<T>(c->set)), c->bytes());
+}
+// Each configuration's results against the entry it must route to, or the reference's bits.
+template <class T>
+void check_route_cases(route_cases<T> &cases, const unsigned char *region, size_t share_bytes, const char *prec) {
+  bool bdz_differs = false, brc_differs = false;
+  for (auto &c : cases) {
+    const T *reference = (const T *)(region + c->pos);
+    const T alpha = mk<T>(-0.5, 2), beta = mk<T>(0.25, -1);
+    EXPECT_TRUE(near_reference(c->ta, c->tb, c->s.m, c->s.n, c->s.k, alpha, c->o.A.p(), c->o.A.ld, c->o.B.p(),
+                               c->o.B.ld, beta, c->c0.data(), reference, c->o.C.ld))
+        << prec << " set " << c->set;
+    if (gemm_fn<T> bdz = routed_entry(ROUTE_BULLDOZER, c->set, (T *)nullptr))
+      bdz_differs = bdz_differs || !same_storage(c->run(bdz), reference, c->c0.size(), c->o.C.ld);
+    brc_differs = brc_differs || !same_storage(c->run(routed_entry(ROUTE_BARCELONA, c->set, (T *)nullptr)), reference,
+                                               c->c0.size(), c->o.C.ld);
+    for (size_t g = 0; g < kRoutingConfigCount; g++) {
+      const routing_config &cfg = kRoutingConfigs[g];
+      const T *got = (const T *)(region + g * share_bytes + c->pos);
+      const gemm_fn<T> entry = routed_entry(cfg.want, c->set, (T *)nullptr);
+      const T *want = entry ? c->run(entry) : reference;
+      EXPECT_TRUE(same_storage(got, want, c->c0.size(), c->o.C.ld))
+          << prec << " on " << cfg.name << ", set " << c->set << " " << c->ta << c->tb << " m=" << c->s.m;
+    }
+  }
+  // The comparisons tell the routes apart: neither path gives the generic bits.
+  if constexpr (!std::is_same<T, c8>::value) {
+    EXPECT_TRUE(bdz_differs) << prec;
+  }
+  EXPECT_TRUE(brc_differs) << prec;
+}
+
+TEST(BdzRouting, ClassVendorAndFamilyTestsDecide) {
+  clear_cpu_environment();
+  route_cases<double> dc;
+  route_cases<float> sc;
+  route_cases<c16> zc;
+  route_cases<c8> cc;
+  size_t share = 0;
+  int seed = 13000;
+  make_route_cases(dc, share, seed);
+  make_route_cases(sc, share, seed);
+  make_route_cases(zc, share, seed);
+  make_route_cases(cc, share, seed);
+  const size_t total = share * kRoutingConfigCount;
+  void *mem = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  unsigned char *region = (unsigned char *)mem;
+  // Processor facts are cached per process: one child per configuration, this process none.
+  for (size_t g = 0; g < kRoutingConfigCount; g++) {
+    const routing_config &cfg = kRoutingConfigs[g];
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (cfg.cpu_class) setenv("QOR_CPU_CLASS", cfg.cpu_class, 1);
+      if (cfg.cbwr) setenv("QOR_CBWR", cfg.cbwr, 1);
+      if (cfg.xcr0) use_cpu(*cfg.cpu, cfg.xcr0);
+      else use_cpu(*cfg.cpu);
+      const int cls = qor_serv_cpu_detect(), brc = qor_serv_cpuisitbarcelona(), bdz = qor_serv_cpuisbulldozer();
+      if (cls != cfg.cls || (brc != 0) != (cfg.barcelona != 0) || (bdz != 0) != (cfg.bulldozer != 0)) {
+        fprintf(stderr, "%s: class %d, Barcelona %d, Bulldozer %d\n", cfg.name, cls, brc, bdz);
+        _exit(3);
+      }
+      unsigned char *mine = region + g * share;
+      run_route_cases(dc, mine);
+      run_route_cases(sc, mine);
+      run_route_cases(zc, mine);
+      run_route_cases(cc, mine);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cfg.name << ": child status " << status;
+  }
+  check_route_cases(dc, region, share, "double");
+  check_route_cases(sc, region, share, "single");
+  check_route_cases(zc, region, share, "complex double");
+  check_route_cases(cc, region, share, "complex single");
+  munmap(mem, total);
+}
+
+// ---- Agreement of the generic, Bulldozer and unbuffered GEMMs.
 
 // Generic results come from a child process answering as a class-0 processor of the same vendor
 // without FMA4 (its processor facts are cached per process); the Bulldozer results from this
-// process, routed through the recorded Bulldozer answers. Both must agree within the error bound
-// of the product.
+// process, routed through the recorded Bulldozer answers, once with the scratch block and once
+// with allocations failing (the unbuffered GEMM). Every two of them must agree within twice the
+// error bound of the product.
 template <class T>
 ::testing::AssertionResult agree(char ta, char tb, shape s, T alpha, const mat<T> &A, const mat<T> &B, T beta,
-                                 const T *c0, const T *x, const T *y, qor_int ldc) {
+                                 const T *c0, const T *x, const T *y, qor_int ldc, const char *what) {
   const double eps = sizeof(real_of<T>) == 4 ? 5.96e-8 : 1.11e-16;
   const op_kind oa = op_of(ta), ob = op_of(tb);
   for (qor_int j = 0; j < s.n; j++)
@@ -386,9 +607,9 @@ template <class T>
       bound = 2 * bound * eps * (4.0L * (s.k + 2));
       const T g = x[i + j * ldc], h = y[i + j * ldc];
       if (fabsl((long double)re_of(g) - re_of(h)) > bound || fabsl((long double)im_of(g) - im_of(h)) > bound)
-        return ::testing::AssertionFailure() << "element (" << i << ", " << j << "): generic (" << (double)re_of(g)
-                                             << ", " << (double)im_of(g) << "), Bulldozer (" << (double)re_of(h)
-                                             << ", " << (double)im_of(h) << ")";
+        return ::testing::AssertionFailure() << what << ", element (" << i << ", " << j << "): ("
+                                             << (double)re_of(g) << ", " << (double)im_of(g) << ") against ("
+                                             << (double)re_of(h) << ", " << (double)im_of(h) << ")";
     }
   return ::testing::AssertionSuccess();
 }
@@ -397,7 +618,7 @@ template <class T> struct agreement_case {
   shape s;
   char ta, tb;
   operands<T> o;
-  std::vector<T> c0;
+  std::vector<T> c0, bulldozer;
   T *shared;  // generic result, written by the child
   agreement_case(shape sh, char a, char b, int seed, T *out) : s(sh), ta(a), tb(b), o(sh, a, b, 8, seed), shared(out) {
     c0 = snapshot(o.C.buf);
@@ -409,12 +630,24 @@ template <class T> struct agreement_case {
   }
   ::testing::AssertionResult check() {
     compute(o.C.buf.data);
+    bulldozer = snapshot(o.C.buf);
+    qor_serv_free_buffers();
+    qor_serv_test_fail_allocations(1);
+    captured_stdout([&] { compute(o.C.buf.data); });
+    qor_serv_test_fail_allocations(0);
     const T alpha = mk<T>(1.25, -0.5), beta = mk<T>(-0.75, 0.25);
-    return agree(ta, tb, s, alpha, o.A, o.B, beta, c0.data(), shared, o.C.buf.data, o.C.ld);
+    ::testing::AssertionResult r =
+        agree(ta, tb, s, alpha, o.A, o.B, beta, c0.data(), shared, bulldozer.data(), o.C.ld, "generic/Bulldozer");
+    if (r)
+      r = agree(ta, tb, s, alpha, o.A, o.B, beta, c0.data(), shared, o.C.buf.data, o.C.ld, "generic/unbuffered");
+    if (r)
+      r = agree(ta, tb, s, alpha, o.A, o.B, beta, c0.data(), bulldozer.data(), o.C.buf.data, o.C.ld,
+                "Bulldozer/unbuffered");
+    return r;
   }
 };
 
-TEST(BdzRouting, GenericAndBulldozerPathsAgree) {
+TEST(BdzRouting, GenericBulldozerAndUnbufferedAgree) {
   clear_cpu_environment();
   const shape shapes[] = {{40, 20, 300}, {130, 9, 17}, {12, 4, 2}, {61, 33, 600}};
   const char *pairs[] = {"NN", "TC", "CT", "NT"};
@@ -461,7 +694,7 @@ TEST(BdzRouting, GenericAndBulldozerPathsAgree) {
   // The paths differ from the generic ones in their rounding: the double results are not all
   // bit-identical, so the comparison above did compare two computations.
   bool differs = false;
-  for (auto &c : dc) differs = differs || memcmp(c->shared, c->o.C.buf.data, c->o.C.size() * sizeof(double)) != 0;
+  for (auto &c : dc) differs = differs || memcmp(c->shared, c->bulldozer.data(), c->o.C.size() * sizeof(double)) != 0;
   EXPECT_TRUE(differs);
   munmap(mem, total);
 }

@@ -49,6 +49,11 @@ struct bdz_routines {
   bdz_copy_fn<c16> zgemm_copyan_bdz, zgemm_copyat_bdz, zgemm_copyac_bdz, zgemm_copybn_bdz, zgemm_copybt_bdz,
       zgemm_copybc_bdz;
   bdz_kernel_fn<c16> zgemm_kernel_0_bdz;
+  // The Barcelona entries, which the routing must prefer when both family tests pass.
+  gemm_fn<double> xdgemm1_brc;
+  gemm_fn<float> xsgemm1_brc;
+  gemm_fn<c16> xzgemm_brc;
+  gemm_fn<c8> xcgemm_brc;
 };
 
 #define BDZ_ROUTINES(X)                                                                             \
@@ -62,7 +67,7 @@ struct bdz_routines {
   X(zgemm_zcopy_right6_bdz) X(zgemm_zccopy_right6_bdz) X(zgemm_zcopy_right1_bdz)                 \
   X(zgemm_zcopy_down1_bdz) X(zgemm_zccopy_down1_bdz) X(zgemm_copyan_bdz) X(zgemm_copyat_bdz)     \
   X(zgemm_copyac_bdz) X(zgemm_copybn_bdz) X(zgemm_copybt_bdz) X(zgemm_copybc_bdz)                \
-  X(zgemm_kernel_0_bdz)
+  X(zgemm_kernel_0_bdz) X(xdgemm1_brc) X(xsgemm1_brc) X(xzgemm_brc) X(xcgemm_brc)
 
 // The routines of set i (0..7, the dispatchers' order).
 const bdz_routines &bdz_of(int set);

@@ -83,9 +83,9 @@ static void dgemm_bdz(const char *transa, const char *transb, const qor_int *mp,
   }
   qor_int mb = 0, nb = 0, kb = 0, mr, nr, kr;
   QOR_BLAS_NAME(dgemm_blk_info_bdz)(mp, np, kp, &mb, &nb, &kb, &mr, &nr, &kr);
-  // The scratch is sized by the whole k, rounded up to an even count (a k past the largest even
+  // The scratch is sized by the whole k rounded up to kr (a k whose rounding passes the largest
   // integer wraps negative, which the query refuses).
-  const qor_int kx = (qor_int)(((uint64_t)k + 1) & ~(uint64_t)1);
+  const qor_int kx = (qor_int)(((uint64_t)k + (uint64_t)kr - 1) / (uint64_t)kr * (uint64_t)kr);
   void *base, *apack, *bpack, *spare;
   QOR_BLAS_NAME(dgemm_getbufs_bdz)(&mb, &nb, &kx, &base, &apack, &bpack, &spare);
   if (qor_serv_check_ptr_and_warn(base, "DGEMM")) {
