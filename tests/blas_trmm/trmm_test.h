@@ -1,5 +1,5 @@
 // Helpers of the TRMM tests: the set routines that are not in the set table (blocking levels,
-// unblocked routines, left block kernels) for all eight sets, matrices in exact-size buffers at
+// unblocked routines, left block kernels, the complex first levels) for all eight sets, matrices in exact-size buffers at
 // chosen offsets, element arithmetic for the scalar models (every product and sum rounded where
 // it is written), and the long-double reference of a product with its error bound.
 #pragma once
@@ -27,6 +27,8 @@ using left_fn = void(const char *, const qor_int *, const qor_int *, const T *, 
   extern "C" {                                                                                               \
   std_fn<float> qor_blas_##set##_strmm_l1, qor_blas_##set##_strmm_l2, qor_blas_##set##_strmm_inn;            \
   std_fn<double> qor_blas_##set##_dtrmm_l1, qor_blas_##set##_dtrmm_l2, qor_blas_##set##_dtrmm_inn;           \
+  std_fn<c8> qor_blas_##set##_ctrmm_l1;                                                                      \
+  std_fn<c16> qor_blas_##set##_ztrmm_l1;                                                                     \
   left_fn<float> qor_blas_##set##_strmml_lun, qor_blas_##set##_strmml_lln, qor_blas_##set##_strmml_lut,      \
       qor_blas_##set##_strmml_llt;                                                                           \
   left_fn<double> qor_blas_##set##_dtrmml_lun, qor_blas_##set##_dtrmml_lln, qor_blas_##set##_dtrmml_lut,     \
@@ -76,6 +78,10 @@ template <class T> T mk(double re, double im = 0) {
   else return (T)re;
 }
 template <class T> T nanv() { return mk<T>(NAN, NAN); }
+template <class T> bool is_zero(T a) {
+  if constexpr (is_cplx<T>) return a.re == 0 && a.im == 0;
+  else return a == 0;
+}
 template <class T> T cj(T a, bool c) {
   if constexpr (is_cplx<T>) return c ? T{a.re, -a.im} : a;
   else return a;

@@ -3,110 +3,10 @@
 // every case and option letter, sizes across the eight-term groups of the sums and both parities
 // of the column pairs, data offsets and odd leading dimensions, the special values of alpha and
 // of B; the same bits in every set; the long-double product within its error bound.
-#include "trmm_test.h"
+#include "trmm_models.h"
 
 namespace {
 using namespace tm_test;
-
-// t + sum of a[k]*x[k] over k < c, grouped as the alignment of x (its address) decides: fewer
-// than eight terms, an x not aligned to its element size, or fewer than h + 8 terms (h elements
-// up to the next 16-byte boundary) run one by one; otherwise h terms one by one, then groups of
-// eight in partial sums, then the rest one by one.
-template <class T> T model_sum(T t, const T *a, const T *x, int64_t c) {
-  const uintptr_t addr = (uintptr_t)x;
-  const int64_t e = sizeof(T);
-  const int64_t h = addr % 16 == 0 ? 0 : (int64_t)(16 - addr % 16) / e;
-  auto term = [&](int64_t k) { return mul(a[k], x[k]); };
-  if (c <= 7 || addr % e != 0 || c < h + 8) {
-    for (int64_t k = 0; k < c; k++) t = add(t, term(k));
-    return t;
-  }
-  int64_t k = 0;
-  for (; k < h; k++) t = add(t, term(k));
-  const int64_t groups = (c - h) / 8;
-  if (sizeof(T) == 8) {
-    // Four accumulators of two lanes: terms 2p, 2p + 1 of a group into accumulator p.
-    T acc[4][2] = {{t, 0}, {0, 0}, {0, 0}, {0, 0}};
-    for (int64_t g = 0; g < groups; g++, k += 8)
-      for (int p = 0; p < 8; p++) acc[p / 2][p % 2] = add(acc[p / 2][p % 2], term(k + p));
-    T v[2];
-    for (int l = 0; l < 2; l++) v[l] = add(add(acc[0][l], acc[1][l]), add(acc[2][l], acc[3][l]));
-    t = add(v[0], v[1]);
-  } else {
-    // Two accumulators of four lanes: terms 0-3 of a group into the first, 4-7 into the second.
-    T acc[2][4] = {{t, 0, 0, 0}, {0, 0, 0, 0}};
-    for (int64_t g = 0; g < groups; g++, k += 8)
-      for (int p = 0; p < 8; p++) acc[p / 4][p % 4] = add(acc[p / 4][p % 4], term(k + p));
-    T v[4];
-    for (int l = 0; l < 4; l++) v[l] = add(acc[0][l], acc[1][l]);
-    t = add(add(v[0], v[2]), add(v[1], v[3]));
-  }
-  for (; k < c; k++) t = add(t, term(k));
-  return t;
-}
-
-// The eight cases as the loops of the standard algorithm, every product formed.
-template <class T> void model_inn(const call_shape &c, int64_t m, int64_t n, T alpha, const mat<T> &A, mat<T> &B) {
-  if (n <= 0 || m <= 0) return;
-  auto a = [&](int64_t i, int64_t j) { return A.get(i, j); };
-  const bool nounit = !c.unit;
-  if (c.left) {
-    for (int64_t j = 0; j < n; j++) {
-      T *x = &B.at(0, j);
-      if (c.op == 'N' && c.upper) {
-        for (int64_t k = 0; k < m; k++) {
-          T t = mul(alpha, x[k]);
-          for (int64_t i = 0; i < k; i++) x[i] = add(x[i], mul(t, a(i, k)));
-          x[k] = nounit ? mul(t, a(k, k)) : t;
-        }
-      } else if (c.op == 'N') {
-        for (int64_t k = m - 1; k >= 0; k--) {
-          T t = mul(alpha, x[k]);
-          x[k] = nounit ? mul(t, a(k, k)) : t;
-          for (int64_t i = k + 1; i < m; i++) x[i] = add(x[i], mul(t, a(i, k)));
-        }
-      } else if (c.upper) {
-        for (int64_t i = m - 1; i >= 0; i--) {
-          T t = nounit ? mul(x[i], a(i, i)) : x[i];
-          x[i] = mul(alpha, model_sum(t, &A.get(0, i) - 0 + 0 * i, x, i));
-        }
-      } else {
-        for (int64_t i = 0; i < m; i++) {
-          T t = nounit ? mul(x[i], a(i, i)) : x[i];
-          const T *ai = A.buf.data + (i + 1) + i * A.ld;
-          x[i] = mul(alpha, model_sum(t, ai, x + i + 1, m - i - 1));
-        }
-      }
-    }
-    return;
-  }
-  auto col_add = [&](int64_t dst, T f, int64_t src) {
-    for (int64_t i = 0; i < m; i++) B.at(i, dst) = add(B.at(i, dst), mul(f, B.get(i, src)));
-  };
-  auto col_scale = [&](int64_t j, T f) {
-    for (int64_t i = 0; i < m; i++) B.at(i, j) = mul(f, B.get(i, j));
-  };
-  if (c.op == 'N') {
-    for (int64_t t = 0; t < n; t++) {
-      const int64_t j = c.upper ? n - 1 - t : t;
-      col_scale(j, nounit ? mul(alpha, a(j, j)) : alpha);
-      if (c.upper)
-        for (int64_t k = 0; k < j; k++) col_add(j, mul(alpha, a(k, j)), k);
-      else
-        for (int64_t k = j + 1; k < n; k++) col_add(j, mul(alpha, a(k, j)), k);
-    }
-  } else {
-    for (int64_t t = 0; t < n; t++) {
-      const int64_t k = c.upper ? t : n - 1 - t;
-      if (c.upper)
-        for (int64_t j = 0; j < k; j++) col_add(j, mul(alpha, a(j, k)), k);
-      else
-        for (int64_t j = k + 1; j < n; j++) col_add(j, mul(alpha, a(j, k)), k);
-      const T f = nounit ? mul(alpha, a(k, k)) : alpha;
-      if (f != 1) col_scale(k, f);
-    }
-  }
-}
 
 template <class T> std::vector<std_fn<T> *> inn_sets() {
   if constexpr (std::is_same_v<T, float>) return TM_SETS(strmm_inn);
@@ -142,8 +42,8 @@ template <class T> void unblocked_bits() {
           for (size_t off : offsets) {
             const call_shape c = decode(l, diag);
             const int64_t order = c.left ? m : n;
-            const int64_t lda = order + 3 - (order % 2), ldb = m + 1 + (m % 2 == 0 ? 0 : 2);  // odd
-            mat<T> a(order, order, lda, off), b(m, n, ldb, 16 - off == 16 ? 0 : 16 - off);
+            const int64_t lda = order + 3 - (order % 2), ldb = m + 1 + (m % 2);  // both odd
+            mat<T> a(order, order, lda, off), b(m, n, ldb, (16 - off) % 16);
             fill_triangle(a, c.upper, c.unit, seed);
             fill_random(b, seed + 1);
             // Special values in B for some shapes: they must reach every element they combine with.
@@ -152,15 +52,16 @@ template <class T> void unblocked_bits() {
             const std::vector<T> b0 = b.copy();
             for (double al : alphas) {
               const T alpha = (T)al;
-              mat<T> want(m, n, ldb, 0);
+              // The model sums over the same addresses mod 16 as the routine.
+              mat<T> want(m, n, ldb, (16 - off) % 16);
               want.load(b0);
-              model_inn(c, m, n, alpha, a, want);
+              model_inn(c, m, n, alpha, a.p(), lda, want.p(), ldb);
               for (int s = 0; s < 8; s++) {
                 b.load(b0);
                 fns[(size_t)s](l.side, l.uplo, l.transa, diag, &m, &n, &alpha, a.p(), &lda, b.p(), &ldb, 1, 1, 1, 1);
                 // The model is exact for the def set; the other sets run the same template.
                 for (size_t k = 0; k < b.buf.count; k++)
-                  if (!same_value(b.buf[k], k % (size_t)ldb < (size_t)m ? want.buf[k] : b0[k])) {
+                  if (!same_value(b.buf[k], want.buf[k])) {
                     if (failures++ < 5)
                       ADD_FAILURE() << "set " << s << " " << l.side << l.uplo << l.transa << diag << " m=" << m
                                     << " n=" << n << " off=" << off << " alpha=" << al << " element " << k << ": got "

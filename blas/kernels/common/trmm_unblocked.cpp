@@ -75,10 +75,11 @@ template <class T> inline void col_scale(qor_int m, T s, T *x) {
 
 template <class T>
 void trmm_inn(const char *side, const char *uplo, const char *transa, const char *diag, qor_int m, qor_int n,
-              T alpha, const T *a, qor_int lda, T *b, qor_int ldb) {
+              const T *palpha, const T *a, qor_int lda, T *b, qor_int ldb) {
   const bool left = qor_serv_lsame(side, "L", 1, 1) == 1, nounit = qor_serv_lsame(diag, "N", 1, 1) == 1;
   const bool upper = qor_serv_lsame(uplo, "U", 1, 1) == 1, trans = qor_serv_lsame(transa, "N", 1, 1) != 1;
   if (n <= 0) return;
+  const T alpha = *palpha;
   auto A = [a, lda](qor_int i, qor_int j) { return a[i + j * lda]; };
   auto col = [b, ldb](qor_int j) { return b + j * ldb; };
   if (left) {
@@ -146,6 +147,6 @@ void trmm_inn(const char *side, const char *uplo, const char *transa, const char
 QOR_CLASS_END
 
 #define QOR_TRMM_INN(name, T)                                                              \
-  QOR_TRSM_STD(name, T) { qor::QOR_CLASS::trmm_inn(side, uplo, transa, diag, *m, *n, *alpha, a, *lda, b, *ldb); }
+  QOR_TRSM_STD(name, T) { qor::QOR_CLASS::trmm_inn(side, uplo, transa, diag, *m, *n, alpha, a, *lda, b, *ldb); }
 QOR_TRMM_INN(strmm_inn, float)
 QOR_TRMM_INN(dtrmm_inn, double)
