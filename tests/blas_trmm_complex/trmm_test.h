@@ -119,13 +119,15 @@ template <class T> inline T op_a(const mat<T> &a, bool upper, int op, bool unit,
 
 inline long double mag(ld v) { return fabsl(v.re) + fabsl(v.im); }
 template <class T> inline long double eps() { return ldexpl(1, sizeof(real<T>) == 4 ? -24 : -53); }
+template <class T> inline long double tiny() { return ldexpl(1, sizeof(real<T>) == 4 ? -149 + 24 : -1074 + 53); }
 
 // Rows (right side) or columns (left side) whose product is checked: all of a small matrix, of
 // a large one the first and last few and every 7th.
 inline bool sampled(int64_t k, int64_t count) { return count <= 40 || k < 3 || k >= count - 3 || k % 7 == 0; }
 
 // Componentwise check of B = alpha*op(A)*B0 (left) or alpha*B0*op(A) (right) in long double:
-// |B - exact| <= tol * |alpha| * (|op(A)|*|B0|), tol = 4 * (order + 4) * eps; a NaN expected
+// |B - exact| <= tol * |alpha| * (|op(A)|*|B0|) + tol * tiny, tol = 4 * (order + 4) * eps and
+// tiny the least positive subnormal over eps (results near underflow); a NaN expected
 // where the exact value is not finite. The rows m..ld-1 must hold B0's values. Returns the first
 // failing element as text.
 template <class T>
@@ -156,10 +158,10 @@ std::string check_product(bool left, bool upper, int op, bool unit, T alpha, con
       const ld got = to_ld(b.get(i, j));
       bool ok;
       if (!isfinite(want.re) || !isfinite(want.im) || !isfinite(bound)) ok = true;  // checked bit for bit elsewhere
-      else ok = mag(got - want) <= tol * bound;
+      else ok = mag(got - want) <= tol * (bound + tiny<T>());
       if (!ok) {
         snprintf(buf, sizeof buf, "element (%lld, %lld): got %s error %Lg bound %Lg", (long long)i, (long long)j,
-                 str(b.get(i, j)).c_str(), mag(got - want), tol * bound);
+                 str(b.get(i, j)).c_str(), mag(got - want), tol * (bound + tiny<T>()));
         return buf;
       }
     }
