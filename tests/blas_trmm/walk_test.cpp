@@ -9,6 +9,7 @@
 #include <string>
 
 #include "trmm_models.h"
+#include "common/blas_wrap_args.h"
 
 namespace {
 using namespace tm_test;
@@ -67,10 +68,6 @@ std::string opts(std::initializer_list<const char *> got) {
 }  // namespace
 
 // ---- wrappers -------------------------------------------------------------------------------
-#define STD_ARGS(T)                                                                                            \
-  const char *side, const char *uplo, const char *transa, const char *diag, const qor_int *m, const qor_int *n, \
-      const T *alpha, const T *a, const qor_int *lda, T *b, const qor_int *ldb, int l1, int l2, int l3, int l4
-#define STD_PASS side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb, l1, l2, l3, l4
 #define WRAP_STD(name, T)                                                                    \
   extern "C" void __real_qor_blas_def_##name(STD_ARGS(T));                                   \
   extern "C" void __wrap_qor_blas_def_##name(STD_ARGS(T)) {                                  \
@@ -131,9 +128,6 @@ WRAP_LEFT(dtrmml2x2_lln, double)
 WRAP_LEFT(dtrmml2x2_lut, double)
 WRAP_LEFT(dtrmml2x2_llt, double)
 
-#define GEMM_ARGS(T)                                                                                           \
-  const char *ta, const char *tb, const qor_int *m, const qor_int *n, const qor_int *k, const T *alpha, const T *a, \
-      const qor_int *lda, const T *b, const qor_int *ldb, const T *beta, T *c, const qor_int *ldc, int l1, int l2
 #define WRAP_GEMM(name, T)                                                                   \
   extern "C" void __real_qor_blas_def_##name(GEMM_ARGS(T));                                  \
   extern "C" void __wrap_qor_blas_def_##name(GEMM_ARGS(T)) {                                 \

@@ -14,6 +14,7 @@
 
 #include "service/mem.h"
 #include "trmm_test.h"
+#include "common/blas_wrap_args.h"
 
 namespace {
 using namespace trt;
@@ -111,9 +112,6 @@ WRAP_KERN(ctrmrc, c8)
 
 // GEMM: letters as their first character, never the caller's strings; the caller's alpha
 // pointer, beta exactly one, C with the leading dimension of B, the operands' own ones.
-#define GEMM_ARGS(T)                                                                                           \
-  const char *ta, const char *tb, const qor_int *m, const qor_int *n, const qor_int *k, const T *alpha, const T *a, \
-      const qor_int *lda, const T *b, const qor_int *ldb, const T *beta, T *c, const qor_int *ldc, int l1, int l2
 #define WRAP_GEMM(name, T)                                                                                    \
   extern "C" void __real_qor_blas_def_##name(GEMM_ARGS(T));                                                   \
   extern "C" void __wrap_qor_blas_def_##name(GEMM_ARGS(T)) {                                                  \
