@@ -119,6 +119,8 @@ static void cgemm_inner_body(qor_int m, qor_int n, qor_int k, const float *a, co
           ck_column(re1, im1, w + 8, ar, ai);
           ck_column(re2, im2, w + 16, ar, ai);
           ck_column(re3, im3, w + 24, ar, ai);
+          // Keep the steps apart (see the complex double kernel): same sums, no spills.
+          __asm__("" : "+x"(re0), "+x"(re1), "+x"(re2), "+x"(re3), "+x"(im0), "+x"(im1), "+x"(im2), "+x"(im3));
         }
       }
       ck_update_col<U>(aligned, ct, re0, im0, bre, bim);

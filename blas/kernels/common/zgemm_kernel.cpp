@@ -104,6 +104,9 @@ static void zgemm_inner_body(qor_int m, qor_int n, qor_int k, const double *a, c
           zk_column(r1, i1, w + 4, ar, ai);
           zk_column(r2, i2, w + 8, ar, ai);
           zk_column(r3, i3, w + 12, ar, ai);
+          // Keep the steps apart: left to itself the compiler runs each accumulator through
+          // four steps at once, holding all their A pairs and spilling; the sums are the same.
+          __asm__("" : "+x"(r0), "+x"(r1), "+x"(r2), "+x"(r3), "+x"(i0), "+x"(i1), "+x"(i2), "+x"(i3));
         }
       }
       bool aligned = ((uintptr_t)cp & 15) == 0;
