@@ -104,8 +104,18 @@ template <class R, class G, class S>
 inline void bulk_groups(qor_int m, typename lanes<R>::V *a, G grp, S one) {
   typedef lanes<R> W;
   const int L = W::L;
-  qor_int b = m / 8 * 8, i = 0;
-  for (qor_int q = 0; i < b; q++, i += L) a[q & 3] = W::add(a[q & 3], grp(i));
+  qor_int b = m / 8 * 8, i = 0, q = 0;
+  // Group q goes to accumulator q mod 4. The four are held in locals through the main loop:
+  // indexed through the array they would make one chain through memory.
+  typename W::V a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+  for (; i + 4 * L <= b; i += 4 * L, q += 4) {
+    a0 = W::add(a0, grp(i));
+    a1 = W::add(a1, grp(i + L));
+    a2 = W::add(a2, grp(i + 2 * L));
+    a3 = W::add(a3, grp(i + 3 * L));
+  }
+  a[0] = a0, a[1] = a1, a[2] = a2, a[3] = a3;
+  for (; i < b; q++, i += L) a[q & 3] = W::add(a[q & 3], grp(i));
   for (; i + L <= m; i += L) a[0] = W::add(a[0], grp(i));
   for (; i < m; i++) a[0] = W::add0(a[0], one(i));
 }
