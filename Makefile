@@ -25,6 +25,10 @@ demo: build
 # The full test suite, then the service layer under AddressSanitizer and ThreadSanitizer.
 test: build sanitize
 	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(JOBS)
+	@# The reference testers' runs, one summary line each (the runner's last line).
+	@for r in $(BUILD)/tests/reference/*/direct/report.txt $(BUILD)/tests/reference/*/adapter/report.txt; do \
+	  [ -f "$$r" ] && echo "reference testers, $$(basename $$(dirname $$(dirname $$r))) ($$(basename $$(dirname $$r))): $$(tail -n 1 $$r)"; \
+	done; true
 
 sanitize:
 	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=address
